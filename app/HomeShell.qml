@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Elvane
+
+// The home screen: title bar with the language menu, the three sections kept alive, and
+// a side rail on wide windows or a bottom bar on narrow ones.
+Page {
+    id: shell
+
+    required property ElvaneApp app
+    readonly property int section: app.section.value
+
+    padding: 0
+    background: Rectangle { color: Theme.scaffold }
+
+    ShellState {
+        id: state
+        width: shell.width
+        section: shell.section
+    }
+
+    header: ToolBar {
+        id: titleBar
+        objectName: "titleBar"
+        Material.elevation: 0
+        height: 56
+        background: Rectangle {
+            color: Theme.bars
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: Theme.alpha(Theme.accent, 0.35)
+            }
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 0
+
+            Icon {
+                name: "auto_awesome"
+                size: 22
+                color: Theme.accent
+            }
+            Item { implicitWidth: 8 }
+            Label {
+                objectName: "shellTitle"
+                text: state.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.onSurface
+                font.pixelSize: 19
+                font.weight: Font.ExtraBold
+                font.letterSpacing: 1.2
+                Layout.fillWidth: true
+            }
+            LanguageMenuButton {}
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        NavigationRail {
+            objectName: "navigationRail"
+            visible: state.wide
+            destinations: state.destinations
+            currentIndex: shell.section
+            onPicked: index => shell.app.section.value = index
+            Layout.fillHeight: true
+        }
+        Rectangle {
+            visible: state.wide
+            color: Theme.border
+            implicitWidth: 1
+            Layout.fillHeight: true
+        }
+
+        HudBackground {
+            primary: Theme.accent
+            secondary: Theme.secondary
+            background: Theme.scaffold
+            dark: Theme.dark
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            StackLayout {
+                objectName: "sections"
+                anchors.fill: parent
+                currentIndex: shell.section
+
+                TarotScreen {}
+                RamalScreen {}
+                HistoryScreen {}
+            }
+        }
+    }
+
+    footer: NavigationBar {
+        objectName: "navigationBar"
+        visible: !state.wide
+        destinations: state.destinations
+        currentIndex: shell.section
+        onPicked: index => shell.app.section.value = index
+    }
+}

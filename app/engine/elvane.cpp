@@ -1,0 +1,205 @@
+#include "elvane.h"
+
+#include "engine/random_seam.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+#include <vector>
+
+namespace elvane {
+
+namespace {
+
+    testing::ScopedRandomSource::Source& overrideSource()
+    {
+        static testing::ScopedRandomSource::Source source;
+        return source;
+    }
+
+    // The platform's cryptographically secure generator (getrandom on Linux, the system
+    // generator on Windows), kept for the whole run.
+    QRandomGenerator* _secure() { return QRandomGenerator::system(); }
+
+    // Unicode's default lower case, the same on every locale; scripts without case stay as they are.
+    std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
+
+    Json rowsJson(const Figure& figure) { return Json::array({ figure[0], figure[1], figure[2], figure[3] }); }
+
+    // A copy of the figure's record with the cast's own rows.
+    Json figureCopy(const Json& record, const Figure& figure)
+    {
+        Json copy = record;
+        copy["rows"] = rowsJson(figure);
+        return copy;
+    }
+
+    std::string lensOf(const Json& section, const QString& topic)
+    {
+        const Json& entry = member(member(section, "lens"), utf8(topic));
+        return entry.is_null() ? std::string("your question") : textOfUtf8(entry);
+    }
+
+} // namespace
+
+int secureChoice(int n)
+{
+    Q_ASSERT(n >= 1);
+    if (auto& source = overrideSource())
+        return source(n);
+    return int(_secure()->bounded(quint32(n)));
+}
+
+Figure _add(const Figure& a, const Figure& b)
+{
+    Figure sum {};
+    for (size_t i = 0; i < 4; ++i)
+        sum[i] = a[i] == b[i] ? 2 : 1;
+    return sum;
+}
+
+std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, const QString& topic)
+{
+    std::array<Figure, 4> mothers {};
+    for (auto& mother : mothers) {
+        for (int& row : mother)
+            row = secureChoice(2) == 0 ? 1 : 2;
+    }
+    std::array<Figure, 4> daughters {};
+    for (size_t i = 0; i < 4; ++i) {
+        for (size_t j = 0; j < 4; ++j)
+            daughters[i][j] = mothers[j][i];
+    }
+    const std::array<Figure, 4> nieces {
+        _add(mothers[0], mothers[1]),
+        _add(mothers[2], mothers[3]),
+        _add(daughters[0], daughters[1]),
+        _add(daughters[2], daughters[3]),
+    };
+    const Figure rightWitness = _add(nieces[0], nieces[1]);
+    const Figure leftWitness = _add(nieces[2], nieces[3]);
+    const Figure judge = _add(rightWitness, leftWitness);
+    const Figure reconciler = _add(judge, mothers[0]);
+
+    bool missing = false;
+    auto copyOf = [&](const Figure& figure) -> Json {
+        auto it = data.figuresByRows.find(ElvaneData::rowsKey(rowsJson(figure)));
+        if (it == data.figuresByRows.end()) {
+            missing = true;
+            return Json();
+        }
+        return figureCopy(it->second, figure);
+    };
+
+    Json judgeCopy = copyOf(judge);
+    Json rightCopy = copyOf(rightWitness);
+    Json leftCopy = copyOf(leftWitness);
+    if (missing)
+        return std::nullopt;
+
+    const std::string verdict = textOfUtf8(member(judgeCopy, "verdict"));
+    const std::string yesno = textOfUtf8(member(judgeCopy, "yesno"));
+    const std::string reading = "The Judge is " + textOfUtf8(member(judgeCopy, "name")) + " ("
+        + textOfUtf8(member(judgeCopy, "en")) + ") \u2014 " + textOfUtf8(member(judgeCopy, "reading")) + " For "
+        + lensOf(data.ramal, topic) + ", the elvane's verdict is " + lower(verdict) + ". The Right Witness ("
+        + textOfUtf8(member(rightCopy, "name")) + ") shows the matter as it now stands; the Left Witness ("
+        + textOfUtf8(member(leftCopy, "name")) + ") shows where it is heading.";
+
+    auto listOf = [&](const std::array<Figure, 4>& figures) {
+        Json list = Json::array();
+        for (const auto& figure : figures)
+            list.push_back(copyOf(figure));
+        return list;
+    };
+
+    Json cast = Json::object();
+    cast["question"] = utf8(question.trimmed());
+    cast["topic"] = utf8(topic);
+    cast["mothers"] = listOf(mothers);
+    cast["daughters"] = listOf(daughters);
+    cast["nieces"] = listOf(nieces);
+    cast["right_witness"] = std::move(rightCopy);
+    cast["left_witness"] = std::move(leftCopy);
+    cast["judge"] = judgeCopy;
+    cast["reconciler"] = copyOf(reconciler);
+    if (missing)
+        return std::nullopt;
+    cast["verdict"] = verdict;
+    cast["yesno"] = yesno;
+    cast["reading"] = reading;
+    cast["advice"] = member(judgeCopy, "advice");
+    return cast;
+}
+
+std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, const QString& topic)
+{
+    const Json& cards = member(data.tarot, "cards");
+    const Json& positions = member(data.tarot, "positions");
+    if (!cards.is_array() || cards.size() < 3 || !positions.is_array() || positions.size() < 3)
+        return std::nullopt;
+
+    std::vector<size_t> remaining(cards.size());
+    for (size_t i = 0; i < remaining.size(); ++i)
+        remaining[i] = i;
+
+    std::array<size_t, 3> picked {};
+    std::array<bool, 3> reversed {};
+    for (size_t draw = 0; draw < 3; ++draw) {
+        const auto at = size_t(secureChoice(int(remaining.size())));
+        picked[draw] = remaining[at];
+        remaining.erase(remaining.begin() + std::ptrdiff_t(at));
+        reversed[draw] = secureChoice(2) == 1;
+    }
+
+    const Json& outcome = cards[picked[2]];
+    const Json& tone = member(outcome, "tone");
+    if (!tone.is_number())
+        return std::nullopt;
+    // The fraction is dropped toward zero before the orientation turns the sign.
+    double whole = std::trunc(tone.get<double>());
+    if (reversed[2])
+        whole = -whole;
+    const char* verdict = whole > 0 ? "Favourable" : whole < 0 ? "Challenging" : "Balanced";
+    const char* yesno = whole > 0 ? "Yes" : whole < 0 ? "No" : "Maybe";
+
+    Json drawn = Json::array();
+    for (size_t draw = 0; draw < 3; ++draw) {
+        const Json& record = cards[picked[draw]];
+        Json card = Json::object();
+        card["name"] = member(record, "name");
+        card["roman"] = member(record, "roman");
+        card["position"] = textOfUtf8(positions[draw]);
+        card["reversed"] = reversed[draw];
+        card["meaning"] = member(record, reversed[draw] ? "reversed" : "upright");
+        drawn.push_back(std::move(card));
+    }
+
+    const std::string reading = "For " + lensOf(data.tarot, topic) + ": the situation is coloured by "
+        + textOfUtf8(drawn[0]["name"]) + " (" + textOfUtf8(drawn[0]["meaning"]) + "). The cards advise "
+        + textOfUtf8(drawn[1]["name"]) + " \u2014 " + textOfUtf8(drawn[1]["meaning"]) + ". The likely outcome, "
+        + textOfUtf8(drawn[2]["name"]) + (reversed[2] ? " reversed" : "") + ", points to "
+        + textOfUtf8(drawn[2]["meaning"]) + ". Overall the reading is " + lower(verdict) + ".";
+
+    Json cast = Json::object();
+    cast["question"] = utf8(question.trimmed());
+    cast["topic"] = utf8(topic);
+    cast["cards"] = std::move(drawn);
+    cast["verdict"] = verdict;
+    cast["yesno"] = yesno;
+    cast["reading"] = reading;
+    return cast;
+}
+
+namespace testing {
+
+    ScopedRandomSource::ScopedRandomSource(Source source)
+        : _previous(std::move(overrideSource()))
+    {
+        overrideSource() = std::move(source);
+    }
+
+    ScopedRandomSource::~ScopedRandomSource() { overrideSource() = std::move(_previous); }
+
+} // namespace testing
+
+} // namespace elvane
+

@@ -1,0 +1,99 @@
+#include "elvane_data.h"
+
+#include "utils/assets.h"
+
+namespace elvane {
+
+namespace {
+
+    const QString kDataPath = QStringLiteral("assets/data/elvane.json");
+
+    QStringList topicsOf(const Json& section)
+    {
+        QStringList topics;
+        const Json& list = member(section, "topics");
+        if (!list.is_array())
+            return topics;
+        for (const auto& topic : list)
+            topics.append(textOf(topic));
+        return topics;
+    }
+
+    std::shared_ptr<const ElvaneData>& loadedInstance()
+    {
+        static std::shared_ptr<const ElvaneData> instance;
+        return instance;
+    }
+
+} // namespace
+
+std::string ElvaneData::rowsKey(const Json& rows)
+{
+    std::string key;
+    for (const auto& row : rows) {
+        if (!key.empty())
+            key += ',';
+        key += textOfUtf8(row);
+    }
+    return key;
+}
+
+std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (!top.is_object())
+        return fail(QStringLiteral("the top level is not a JSON object"));
+    const Json& tarot = member(top, "tarot");
+    const Json& ramal = member(top, "ramal");
+    if (!tarot.is_object())
+        return fail(QStringLiteral("\"tarot\" is missing or not an object"));
+    if (!ramal.is_object())
+        return fail(QStringLiteral("\"ramal\" is missing or not an object"));
+    const Json& figures = member(ramal, "figures");
+    if (!figures.is_array())
+        return fail(QStringLiteral("\"ramal\".\"figures\" is missing or not a list"));
+
+    auto data = std::make_shared<ElvaneData>();
+    data->tarot = tarot;
+    data->ramal = ramal;
+    int index = 0;
+    for (const auto& figure : figures) {
+        if (!figure.is_object())
+            return fail(QStringLiteral("figure %1 is not an object").arg(index + 1));
+        const Json& rows = member(figure, "rows");
+        if (!rows.is_array())
+            return fail(QStringLiteral("figure %1 has no \"rows\" list").arg(index + 1));
+        data->figuresByRows[rowsKey(rows)] = figure; // a later duplicate replaces the earlier
+        ++index;
+    }
+    return data;
+}
+
+QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
+{
+    if (auto instance = loadedInstance())
+        co_return Loaded { instance, {} };
+
+    const auto bytes = assets.read(kDataPath);
+    if (!bytes)
+        co_return Loaded { nullptr, QStringLiteral("The file %1 is missing or cannot be read.").arg(kDataPath) };
+    const Json top = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
+    if (top.is_discarded())
+        co_return Loaded { nullptr, QStringLiteral("The file %1 is not valid JSON.").arg(kDataPath) };
+    QString error;
+    auto data = fromJson(top, &error);
+    if (!data)
+        co_return Loaded { nullptr, QStringLiteral("The file %1 is broken: %2.").arg(kDataPath, error) };
+    loadedInstance() = data;
+    co_return Loaded { data, {} };
+}
+
+QStringList ElvaneData::ramalTopics() const { return topicsOf(ramal); }
+
+QStringList ElvaneData::tarotTopics() const { return topicsOf(tarot); }
+
+} // namespace elvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "utils/json_text.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+namespace elvane {
+
+class AssetReader;
+
+// The divination data file, parsed once and read-only for the whole run.
+class ElvaneData {
+public:
+    Json tarot;
+    Json ramal;
+    // Figure records keyed by their rows written as text and joined with "," ("1,2,2,1").
+    std::map<std::string, Json> figuresByRows;
+
+    // Builds the data from the parsed top-level object; fails (error set) when "tarot" or
+    // "ramal" is no object, "figures" no list, or a figure record or its "rows" malformed.
+    static std::shared_ptr<const ElvaneData> fromJson(const Json& top, QString* error);
+
+    struct Loaded {
+        std::shared_ptr<const ElvaneData> data; // null when loading failed
+        QString error; // what is wrong, for the message shown to the user
+    };
+    // Reads "assets/data/elvane.json" on the first successful call; later calls give the
+    // same instance without reading again.
+    static QCoro::Task<Loaded> load(const AssetReader& assets);
+
+    QStringList ramalTopics() const;
+    QStringList tarotTopics() const;
+
+    static std::string rowsKey(const Json& rows);
+};
+
+} // namespace elvane

@@ -1,0 +1,88 @@
+#include "main.h"
+
+#include "elvane_app.h"
+#include "engine/elvane_data.h"
+#include "i18n/i18n.h"
+#include "utils/assets.h"
+#include "utils/preferences.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+
+namespace elvane {
+
+namespace {
+
+    // Owns the app's long-lived objects; parented to the window, so it lives as long as it.
+    class AppRuntime : public QObject {
+    public:
+        using QObject::QObject;
+        std::unique_ptr<JsonFilePreferences> preferences;
+        std::unique_ptr<ElvaneApp> app;
+    };
+
+    QStringList fontFallbacks()
+    {
+#ifdef Q_OS_WIN
+        return { QStringLiteral("Segoe UI"), QStringLiteral("Nirmala UI"), QStringLiteral("Segoe UI Emoji") };
+#else
+        // The colour emoji font comes before the symbol fonts that the system would pick,
+        // so emoji inside texts are drawn in colour.
+        return { QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji") };
+#endif
+    }
+
+    constexpr int kStartupFailed = 2;
+
+} // namespace
+
+void prepareToolkit()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("TALVEN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Elvane"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+    QFont font = QGuiApplication::font();
+    font.setFamilies(fontFallbacks());
+    QGuiApplication::setFont(font);
+}
+
+void prepareEngine(QQmlEngine& engine) { engine.addImportPath(QStringLiteral("qrc:/")); }
+
+QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
+{
+    Q_UNUSED(arguments); // read by the family layer's settings
+    auto* runtime = new AppRuntime(QCoreApplication::instance()); // outlives the window and its engine
+    runtime->preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath());
+
+    static ResourceAssets assets;
+    co_await initI18n(assets, runtime->preferences.get());
+    const auto loaded = co_await ElvaneData::load(assets);
+
+    prepareEngine(*window.engine());
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.setColor(QColor::fromRgba(0xFF070A12));
+    if (!loaded.data) {
+        window.setInitialProperties({ { QStringLiteral("message"), loaded.error } });
+        window.setSource(QUrl(QStringLiteral("qrc:/Elvane/StartupError.qml")));
+        if (window.status() != QQuickView::Ready)
+            qCritical("Elvane cannot start: %s", qPrintable(loaded.error));
+        co_return kStartupFailed;
+    }
+
+    runtime->app = std::make_unique<ElvaneApp>(loaded.data, runtime->preferences.get());
+    runtime->app->initialise();
+    window.setSource(QUrl(QStringLiteral("qrc:/Elvane/AppRoot.qml")));
+    if (window.status() != QQuickView::Ready) {
+        for (const auto& error : window.errors())
+            qCritical("%s", qPrintable(error.toString()));
+        co_return kStartupFailed;
+    }
+    co_return 0;
+}
+
+} // namespace elvane

@@ -1,0 +1,77 @@
+#include "shell_state.h"
+
+#include "i18n/i18n.h"
+
+namespace elvane {
+
+namespace {
+    struct SectionRow {
+        const char* label;
+        const char* icon;
+    };
+    constexpr SectionRow kSections[] = {
+        { "Tarot", "style" }, // stacked cards
+        { "Ramal / Prashna", "grain" }, // scattered dots
+        { "My readings", "history" }, // history clock
+    };
+} // namespace
+
+ShellState::ShellState(QObject* parent)
+    : QObject(parent)
+{
+    connect(&appLang(), &ObservableValue::valueChanged, this, [this] {
+        emit titleChanged();
+        emit destinationsChanged();
+    });
+}
+
+QString ShellState::sectionLabel(int section)
+{
+    if (section < 0 || section >= int(std::size(kSections)))
+        return {};
+    return QString::fromLatin1(kSections[section].label);
+}
+
+QString ShellState::titleFor(int section, bool wide)
+{
+    const QString app = t(QStringLiteral("Elvane"));
+    if (!wide)
+        return app;
+    return app + QStringLiteral(" · ") + t(sectionLabel(section));
+}
+
+void ShellState::setWidth(qreal width)
+{
+    if (qFuzzyCompare(width + 1, _width + 1))
+        return;
+    const bool wasWide = wide();
+    _width = width;
+    emit widthChanged();
+    if (wasWide != wide()) {
+        emit wideChanged();
+        emit titleChanged();
+    }
+}
+
+void ShellState::setSection(int section)
+{
+    if (section == _section)
+        return;
+    _section = section;
+    emit sectionChanged();
+    emit titleChanged();
+}
+
+QVariantList ShellState::destinations() const
+{
+    QVariantList list;
+    for (const auto& row : kSections) {
+        list.append(QVariantMap {
+            { QStringLiteral("label"), t(QString::fromLatin1(row.label)) },
+            { QStringLiteral("icon"), QString::fromLatin1(row.icon) },
+        });
+    }
+    return list;
+}
+
+} // namespace elvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "utils/json_text.h"
+
+#include <QObject>
+#include <QCoro/QCoroTask>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace elvane {
+
+class PreferencesStore;
+
+// One saved reading. Entries are shared and recognised by identity, not by content.
+struct SavedReading {
+    QString kind; // "ramal" or "tarot"
+    qint64 at = 0; // milliseconds since the Unix epoch
+    Json cast; // the cast map exactly as the engine made it
+
+    Json toJson() const;
+};
+
+using SavedReadingPtr = std::shared_ptr<const SavedReading>;
+
+// The saved readings, newest first, at most 60, written through to the preferences store
+// under "elvane.history" after every change.
+class History : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The history belongs to the app")
+    Q_PROPERTY(int count READ count NOTIFY changed)
+
+public:
+    static constexpr int kMaxEntries = 60;
+    static inline const QString kKey = QStringLiteral("elvane.history");
+    static inline const QString kBackupKeyPrefix = QStringLiteral("elvane.history.unreadable.");
+
+    explicit History(PreferencesStore* preferences, QObject* parent = nullptr);
+
+    const QList<SavedReadingPtr>& readings() const { return _readings; }
+    int count() const { return int(_readings.size()); }
+
+    QCoro::Task<> load();
+    QCoro::Task<SavedReadingPtr> add(const QString& kind, Json cast);
+    QCoro::Task<> remove(const SavedReadingPtr& reading);
+    QCoro::Task<> clear();
+
+signals:
+    void changed();
+
+private:
+    void replace(QList<SavedReadingPtr> readings);
+    void _save();
+
+    PreferencesStore* _preferences;
+    QList<SavedReadingPtr> _readings;
+    // The stored text as it was when a load met something unreadable; kept aside under a
+    // backup key before the first save overwrites it.
+    std::optional<QString> _unreadable;
+};
+
+// India Standard Time for a saved reading: "1 Jan 1970, 05:30" for 0.
+QString fmtIst(qint64 at);
+
+} // namespace elvane

@@ -1,0 +1,32 @@
+#include "assets.h"
+
+#include <QFile>
+
+namespace elvane {
+
+namespace {
+    std::optional<QByteArray> readFile(const QString& filePath)
+    {
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+} // namespace
+
+std::optional<QByteArray> ResourceAssets::read(const QString& path) const
+{
+    return readFile(QStringLiteral(":/") + path);
+}
+
+FolderAssets::FolderAssets(QString folder)
+    : _folder(std::move(folder))
+{
+}
+
+std::optional<QByteArray> FolderAssets::read(const QString& path) const
+{
+    return readFile(_folder + QLatin1Char('/') + path);
+}
+
+} // namespace elvane

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Elvane
+
+// The bottom bar of narrow windows: the three sections side by side.
+Rectangle {
+    id: bar
+
+    required property var destinations
+    property int currentIndex: 0
+    signal picked(int index)
+
+    color: Theme.bars
+    implicitHeight: 72
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 1
+        color: Theme.border
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 1
+        spacing: 0
+
+        Repeater {
+            model: bar.destinations
+
+            delegate: ItemDelegate {
+                id: destination
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.currentIndex
+
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                padding: 0
+                background: null
+                Accessible.name: modelData.label
+                Accessible.role: Accessible.PageTab
+                onClicked: bar.picked(index)
+
+                contentItem: Column {
+                    topPadding: 10
+                    spacing: 4
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 64
+                        height: 32
+                        radius: 16
+                        color: destination.selected ? Theme.alpha(Theme.accent, 0.20) : "transparent"
+                        Icon {
+                            anchors.centerIn: parent
+                            name: destination.modelData.icon
+                            color: destination.selected ? Theme.accent : Theme.muted
+                        }
+                    }
+                    Label {
+                        width: destination.width - 8
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        text: destination.modelData.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pointSize: 10.5 * 72 / 96 // 10.5 logical pixels
+                        font.weight: destination.selected ? Font.ExtraBold : Font.Medium
+                        color: destination.selected ? Theme.accent : Theme.muted
+                    }
+                }
+            }
+        }
+    }
+}

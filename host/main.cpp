@@ -1,0 +1,32 @@
+// elvane_desk: owns the top-level window, starts the app inside it and runs the event loop.
+
+#include "first_frame_probe.h"
+#include "main.h"
+
+#include <QGuiApplication>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElvanePlugin)
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    elvane::prepareToolkit();
+
+    QQuickView window;
+    window.setTitle(QStringLiteral("TALVEN Elvane"));
+    window.setGeometry(10, 10, 1280, 720); // logical pixels; the platform applies the scale
+    elvane::watchFirstFrame(window);
+
+    int startupCode = 0;
+    QCoro::connect(elvane::appMain(window, application.arguments()), &window, [&](int code) {
+        startupCode = code;
+        // Shown once the app's first scene is complete, so no empty window ever flashes up.
+        // A failed start shows its message in the same window and ends when it is closed.
+        window.show();
+    });
+
+    const int code = application.exec();
+    return startupCode != 0 ? startupCode : code;
+}

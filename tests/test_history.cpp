@@ -1,0 +1,198 @@
+#include "i18n/i18n.h"
+#include "store/history.h"
+#include "utils/preferences.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include "json_compare.h"
+
+#include <QTest>
+
+using namespace elvane;
+
+namespace {
+
+Json castNumber(int n)
+{
+    // Keys deliberately out of alphabetical order: the stored form must keep them as they are.
+    return Json { { "question", "Q" + std::to_string(n) }, { "topic", "General" }, { "zeta", n }, { "alpha", true } };
+}
+
+QString stored(const PreferencesStore& preferences) { return preferences.text(History::kKey).value_or("<none>"); }
+
+// The texts kept aside under backup keys.
+QStringList backups(const MemoryPreferences& preferences)
+{
+    QStringList found;
+    for (const auto& key : preferences.keys()) {
+        if (key.startsWith(History::kBackupKeyPrefix))
+            found << *preferences.text(key);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keepsTheNewestSixty()
+    {
+        MemoryPreferences preferences;
+        History history(&preferences);
+        QSignalSpy changed(&history, &History::changed);
+        SavedReadingPtr first;
+        for (int i = 1; i <= 61; ++i) {
+            auto entry = QCoro::waitFor(history.add(i % 2 ? "ramal" : "tarot", castNumber(i)));
+            if (i == 1)
+                first = entry;
+        }
+        QCOMPARE(changed.count(), 61);
+        QCOMPARE(history.count(), 60);
+        QCOMPARE_JSON(history.readings().front()->cast["zeta"], Json(61));
+        QCOMPARE_JSON(history.readings().back()->cast["zeta"], Json(2));
+        QVERIFY(!history.readings().contains(first));
+        QCOMPARE(Json::parse(stored(preferences).toStdString()).size(), size_t(60));
+    }
+
+    void restartRestoresOrderTimesAndKeyOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        QList<SavedReadingPtr> before;
+        {
+            JsonFilePreferences preferences(path);
+            History history(&preferences);
+            QCoro::waitFor(history.add("ramal", castNumber(1)));
+            QCoro::waitFor(history.add("tarot", castNumber(2)));
+            before = history.readings();
+        }
+        JsonFilePreferences preferences(path);
+        History history(&preferences);
+        QSignalSpy changed(&history, &History::changed);
+        QCoro::waitFor(history.load());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(history.count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(history.readings()[i]->kind, before[i]->kind);
+            QCOMPARE(history.readings()[i]->at, before[i]->at);
+            QCOMPARE(history.readings()[i]->cast.dump(), before[i]->cast.dump());
+        }
+        const QString storedEntry = QString::fromStdString(history.readings()[0]->toJson().dump());
+        QVERIFY2(storedEntry.startsWith(R"({"kind":"tarot","at":)"), qPrintable(storedEntry));
+    }
+
+    void unreadableStoreLoadsEmptyAndIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("not json") << "[{\"kind\":" << 0;
+        QTest::newRow("not a list") << R"({"kind": "ramal"})" << 0;
+        QTest::newRow("only entry has a text at") << R"([{"kind": "ramal", "at": "1", "cast": {}}])" << 0;
+        QTest::newRow("one broken among sound ones")
+            << R"([{"kind": "ramal", "at": 5, "cast": {"q": 1}}, {"kind": "tarot", "at": 4, "cast": []},
+                  7, {"kind": "tarot", "at": 3, "cast": {"q": 3}}])"
+            << 2;
+    }
+
+    void unreadableStoreLoadsEmptyAndIsKeptAside()
+    {
+        QFETCH(QString, storedText);
+        QFETCH(int, loaded);
+        MemoryPreferences preferences;
+        preferences.setText(History::kKey, storedText);
+        History history(&preferences);
+        QCoro::waitFor(history.load());
+        QCOMPARE(history.count(), loaded);
+        QCOMPARE(stored(preferences), storedText); // loading changes nothing stored
+
+        QCoro::waitFor(history.add("ramal", castNumber(9)));
+        const Json now = Json::parse(stored(preferences).toStdString());
+        QCOMPARE(int(now.size()), loaded + 1);
+        QCOMPARE_JSON(now[0]["cast"]["zeta"], Json(9));
+        QCOMPARE(backups(preferences), QStringList { storedText });
+
+        // Once set aside, later saves do not make more copies.
+        QCoro::waitFor(history.add("ramal", castNumber(10)));
+        QCOMPARE(backups(preferences).size(), 1);
+    }
+
+    void soundStoreMakesNoBackup()
+    {
+        MemoryPreferences preferences;
+        preferences.setText(History::kKey, R"([{"kind": 7, "at": -1.9, "cast": {"q": 1}}, {"at": 1.9, "cast": {}}])");
+        History history(&preferences);
+        QCoro::waitFor(history.load());
+        QCOMPARE(history.count(), 2);
+        QCOMPARE(history.readings()[0]->kind, QString("7"));
+        QCOMPARE(history.readings()[0]->at, qint64(-1));
+        QCOMPARE(history.readings()[1]->at, qint64(1));
+        QCOMPARE(history.readings()[1]->kind, QString("null"));
+        QCoro::waitFor(history.clear());
+        QVERIFY(backups(preferences).isEmpty());
+        QCOMPARE(stored(preferences), QString("[]"));
+    }
+
+    void removeGoesByIdentity()
+    {
+        MemoryPreferences preferences;
+        History history(&preferences);
+        auto older = QCoro::waitFor(history.add("ramal", castNumber(1)));
+        auto newer = QCoro::waitFor(history.add("ramal", castNumber(1)));
+        QSignalSpy changed(&history, &History::changed);
+        QCoro::waitFor(history.remove(older));
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(history.readings().front(), newer);
+
+        // Removing an entry that is not there still notifies and saves.
+        const int writes = preferences.writes;
+        QCoro::waitFor(history.remove(older));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(preferences.writes, writes + 1);
+        QCOMPARE(history.count(), 1);
+    }
+
+    void failedSaveKeepsTheListInMemory()
+    {
+        MemoryPreferences preferences;
+        preferences.failWrites = true;
+        History history(&preferences);
+        QCoro::waitFor(history.add("tarot", castNumber(1)));
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(preferences.text(History::kKey), std::nullopt);
+    }
+
+    void addStampsTheCurrentTime()
+    {
+        MemoryPreferences preferences;
+        History history(&preferences);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        auto entry = QCoro::waitFor(history.add("tarot", castNumber(1)));
+        QVERIFY(entry->at >= before && entry->at <= QDateTime::currentMSecsSinceEpoch());
+        QCOMPARE(entry->kind, QString("tarot"));
+    }
+
+    void fmtIstShowsIndiaTime_data()
+    {
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("epoch") << qint64(0) << "1 Jan 1970, 05:30";
+        QTest::newRow("18:40 UTC on 31 December")
+            << QDateTime(QDate(2025, 12, 31), QTime(18, 40), Qt::UTC).toMSecsSinceEpoch() << "1 Jan 2026, 00:10";
+        QTest::newRow("09:05 in India")
+            << QDateTime(QDate(2026, 3, 9), QTime(3, 35, 59), Qt::UTC).toMSecsSinceEpoch() << "9 Mar 2026, 09:05";
+    }
+
+    void fmtIstShowsIndiaTime()
+    {
+        QFETCH(qint64, at);
+        QFETCH(QString, text);
+        setLang("en");
+        QCOMPARE(fmtIst(at), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"

@@ -1,0 +1,113 @@
+#include "utils/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace elvane;
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keepsTextsAndIntegersAcrossRestarts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nested/folder/preferences.json");
+        {
+            JsonFilePreferences store(path);
+            QVERIFY(store.setText("app_lang", "ta"));
+            QVERIFY(store.setInteger("count", 9007199254740993LL));
+            QVERIFY(store.setText("gone", "x"));
+            QVERIFY(store.remove("gone"));
+        }
+        JsonFilePreferences reopened(path);
+        QCOMPARE(reopened.text("app_lang"), std::optional<QString>("ta"));
+        QCOMPARE(reopened.integer("count"), std::optional<qint64>(9007199254740993LL));
+        QCOMPARE(reopened.text("gone"), std::nullopt);
+        // A key holds one kind of value: an integer is no text and a text no integer.
+        QCOMPARE(reopened.text("count"), std::nullopt);
+        QCOMPARE(reopened.integer("app_lang"), std::nullopt);
+    }
+
+    void unreadableFileIsKeptAsideAndStoreStartsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("{\"app_lang\": \"hi\"");
+        QTest::newRow("a list") << QByteArray("[1, 2]");
+        QTest::newRow("invalid utf-8") << QByteArray("{\"app_lang\": \"\xff\xfe\"}");
+    }
+
+    void unreadableFileIsKeptAsideAndStoreStartsEmpty()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        JsonFilePreferences store(path);
+        QCOMPARE(store.text("app_lang"), std::nullopt);
+        QVERIFY(!store.setAsidePath().isEmpty());
+        QFile aside(store.setAsidePath());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+
+        QVERIFY(store.setText("app_lang", "bn"));
+        QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("bn"));
+    }
+
+    void crashBetweenWritingAndRenamingLeavesOldContent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        QVERIFY(JsonFilePreferences(path).setText("elvane.history", "[]"));
+
+        // A child process starts replacing the file and dies before the rename.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            QSaveFile save(path);
+            if (save.open(QIODevice::WriteOnly)) {
+                save.write("{\"elvane.history\": \"[{\"half");
+                save.flush();
+            }
+            _exit(0); // no commit, no destructors: as a crash would leave it
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+
+        JsonFilePreferences after(path);
+        QVERIFY(after.setAsidePath().isEmpty());
+        QCOMPARE(after.text("elvane.history"), std::optional<QString>("[]"));
+    }
+
+    void environmentChoosesTheFile()
+    {
+        qputenv("ELVANE_PREFERENCES", "/tmp/elvane-profile-b/preferences.json");
+        QCOMPARE(JsonFilePreferences::defaultPath(), QString("/tmp/elvane-profile-b/preferences.json"));
+        qunsetenv("ELVANE_PREFERENCES");
+        QVERIFY(JsonFilePreferences::defaultPath().endsWith("/preferences.json"));
+    }
+
+    void failedWriteKeepsTheChangeForThisRun()
+    {
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath("blocked");
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        JsonFilePreferences store(blocked + "/preferences.json");
+        QVERIFY(!store.setText("app_lang", "hi"));
+        QCOMPARE(store.text("app_lang"), std::optional<QString>("hi"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "test_preferences.moc"
