@@ -82,12 +82,12 @@ std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, c
 
     bool missing = false;
     auto copyOf = [&](const Figure& figure) -> Json {
-        auto it = data.figuresByRows.find(ElvaneData::rowsKey(rowsJson(figure)));
-        if (it == data.figuresByRows.end()) {
+        const Json* record = data.figureFor(figure);
+        if (!record) {
             missing = true;
             return Json();
         }
-        return figureCopy(it->second, figure);
+        return figureCopy(*record, figure);
     };
 
     Json judgeCopy = copyOf(judge);

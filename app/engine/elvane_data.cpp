@@ -70,6 +70,13 @@ std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString*
         data->figuresByRows[rowsKey(rows)] = figure; // a later duplicate replaces the earlier
         ++index;
     }
+    for (int pattern = 0; pattern < 16; ++pattern) {
+        std::array<int, 4> rows {};
+        for (int bit = 0; bit < 4; ++bit)
+            rows[size_t(bit)] = (pattern >> (3 - bit)) & 1 ? 2 : 1;
+        auto it = data->figuresByRows.find(rowsKey(Json(rows)));
+        data->_byPattern[size_t(pattern)] = it == data->figuresByRows.end() ? nullptr : &it->second;
+    }
     return data;
 }
 
@@ -90,6 +97,17 @@ QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
         co_return Loaded { nullptr, QStringLiteral("The file %1 is broken: %2.").arg(kDataPath, error) };
     loadedInstance() = data;
     co_return Loaded { data, {} };
+}
+
+const Json* ElvaneData::figureFor(const std::array<int, 4>& rows) const
+{
+    int pattern = 0;
+    for (int row : rows) {
+        if (row != 1 && row != 2)
+            return nullptr;
+        pattern = pattern * 2 + (row - 1);
+    }
+    return _byPattern[size_t(pattern)];
 }
 
 QStringList ElvaneData::ramalTopics() const { return topicsOf(ramal); }

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,13 @@ public:
     QStringList tarotTopics() const;
 
     static std::string rowsKey(const Json& rows);
+
+    // The record for four rows of 1 or 2, the same one figuresByRows holds under their key;
+    // null when there is none. A direct table, so a cast's nineteen lookups stay cheap.
+    const Json* figureFor(const std::array<int, 4>& rows) const;
+
+private:
+    std::array<const Json*, 16> _byPattern {};
 };
 
 } // namespace elvane

@@ -49,6 +49,13 @@ Json SavedReading::toJson() const
     return object;
 }
 
+const std::string& SavedReading::storedText() const
+{
+    if (_storedText.empty())
+        _storedText = toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+    return _storedText;
+}
+
 History::History(PreferencesStore* preferences, QObject* parent)
     : QObject(parent)
     , _preferences(preferences)
@@ -135,10 +142,14 @@ void History::_save()
             return; // without the backup in place the old text must not be overwritten
         _unreadable.reset();
     }
-    Json list = Json::array();
-    for (const auto& entry : std::as_const(_readings))
-        list.push_back(entry->toJson());
-    _preferences->setText(kKey, QString::fromStdString(list.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    std::string list = "[";
+    for (const auto& entry : std::as_const(_readings)) {
+        if (list.size() > 1)
+            list += ',';
+        list += entry->storedText();
+    }
+    list += ']';
+    _preferences->setText(kKey, QString::fromStdString(list));
 }
 
 QString fmtIst(qint64 at)

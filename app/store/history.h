@@ -18,6 +18,11 @@ struct SavedReading {
     Json cast; // the cast map exactly as the engine made it
 
     Json toJson() const;
+    // toJson() as compact text; an entry never changes, so saves reuse it.
+    const std::string& storedText() const;
+
+private:
+    mutable std::string _storedText;
 };
 
 using SavedReadingPtr = std::shared_ptr<const SavedReading>;

@@ -74,7 +74,7 @@ bool JsonFilePreferences::write()
     QSaveFile file(_path); // writes beside the target, flushes and renames on commit
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string text = _values.dump(1);
+    const std::string text = _values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         file.cancelWriting();
         return false;

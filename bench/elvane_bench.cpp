@@ -1,0 +1,62 @@
+// Prints the engine and history figures, one "name: value unit" a line.
+
+#include "engine/elvane.h"
+#include "store/history.h"
+#include "utils/assets.h"
+#include "utils/preferences.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace elvane;
+
+namespace {
+
+// Median of `rounds` timings, each the mean over `batch` calls, in microseconds.
+double medianMicros(int rounds, int batch, const std::function<void()>& call)
+{
+    std::vector<double> samples;
+    samples.reserve(size_t(rounds));
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < batch; ++i)
+            call();
+        samples.push_back(double(timer.nsecsElapsed()) / batch / 1000.0);
+    }
+    std::nth_element(samples.begin(), samples.begin() + rounds / 2, samples.end());
+    return samples[size_t(rounds / 2)];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
+    if (!loaded.data) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.error));
+        return 1;
+    }
+    const ElvaneData& data = *loaded.data;
+
+    std::printf("ramal_cast: %.2f us\n",
+        medianMicros(201, 200, [&] { (void)ramalCast(data, "Will it rain?", "Travel"); }));
+    std::printf("tarot_cast: %.2f us\n",
+        medianMicros(201, 200, [&] { (void)tarotCast(data, "Will it rain?", "Travel"); }));
+
+    QTemporaryDir dir;
+    JsonFilePreferences preferences(dir.filePath("preferences.json"));
+    History history(&preferences);
+    for (int i = 0; i < History::kMaxEntries; ++i)
+        QCoro::waitFor(history.add(i % 2 ? "ramal" : "tarot", *(i % 2 ? ramalCast(data, "Q", "General") : tarotCast(data, "Q", "General"))));
+    const Json cast = *ramalCast(data, "Will it rain?", "Travel");
+    std::printf("history_add: %.3f ms\n",
+        medianMicros(101, 1, [&] { QCoro::waitFor(history.add("ramal", cast)); }) / 1000.0);
+    return 0;
+}
