@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Elvane
 
 // The root of the app inside the host's window: the page stack with the home shell at its
-// bottom. Pages opened later (a reopened reading) are pushed onto the same stack.
+// bottom. Reopened readings are pushed onto the same stack; short messages show in the
+// snack bar above everything.
 Item {
     id: root
 
@@ -15,9 +16,73 @@ Item {
 
     StackView {
         id: pages
+        objectName: "pages"
         anchors.fill: parent
         initialItem: HomeShell {
             app: ElvaneApp
+        }
+    }
+
+    Component {
+        id: readingPage
+        ReadingPage {
+            objectName: "readingPage"
+            onBack: pages.pop()
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+1"]
+        onActivated: ElvaneApp.section.value = 0
+    }
+    Shortcut {
+        sequences: ["Ctrl+2"]
+        onActivated: ElvaneApp.section.value = 1
+    }
+    Shortcut {
+        sequences: ["Ctrl+3"]
+        onActivated: ElvaneApp.section.value = 2
+    }
+
+    Connections {
+        target: Notifier
+        function onMessage(text) {
+            snack.text = text
+            snack.open()
+            snackTimer.restart()
+        }
+        function onOpenReading(kind, cast, time) {
+            pages.push(readingPage, { kind: kind, cast: cast, time: time })
+        }
+    }
+
+    Popup {
+        id: snack
+        objectName: "snackBar"
+        property string text
+        parent: Overlay.overlay
+        x: (root.width - width) / 2
+        y: root.height - height - 88
+        width: Math.min(root.width - 32, Math.max(label.implicitWidth + 40, 240))
+        padding: 14
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle {
+            color: Theme.snackBar
+            radius: 12
+            border.color: Theme.alpha(Theme.accent, 0.5)
+        }
+        contentItem: Label {
+            id: label
+            objectName: "snackText"
+            text: snack.text
+            textFormat: Text.PlainText
+            color: "#e7ecfa"
+            wrapMode: Text.Wrap
+        }
+        Timer {
+            id: snackTimer
+            interval: 2000
+            onTriggered: snack.close()
         }
     }
 }

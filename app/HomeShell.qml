@@ -16,7 +16,7 @@ Page {
     background: Rectangle { color: Theme.scaffold }
 
     ShellState {
-        id: state
+        id: shellState
         width: shell.width
         section: shell.section
     }
@@ -49,7 +49,7 @@ Page {
             Item { implicitWidth: 8 }
             Label {
                 objectName: "shellTitle"
-                text: state.title
+                text: shellState.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.onSurface
@@ -68,14 +68,14 @@ Page {
 
         NavigationRail {
             objectName: "navigationRail"
-            visible: state.wide
-            destinations: state.destinations
+            visible: shellState.wide
+            destinations: shellState.destinations
             currentIndex: shell.section
             onPicked: index => shell.app.section.value = index
             Layout.fillHeight: true
         }
         Rectangle {
-            visible: state.wide
+            visible: shellState.wide
             color: Theme.border
             implicitWidth: 1
             Layout.fillHeight: true
@@ -103,8 +103,8 @@ Page {
 
     footer: NavigationBar {
         objectName: "navigationBar"
-        visible: !state.wide
-        destinations: state.destinations
+        visible: !shellState.wide
+        destinations: shellState.destinations
         currentIndex: shell.section
         onPicked: index => shell.app.section.value = index
     }

@@ -1,8 +1,73 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Elvane
 
-// The Tarot section.
-TitleCard {
-    icon: "style"
-    title: Tr.t("Tarot")
+// The Tarot section: ask, draw three cards face down (saved at once), turn them over.
+CardsPage {
+    id: screen
+
+    TarotScreenState {
+        id: screenState
+        app: ElvaneApp
+    }
+
+    SectionCard {
+        icon: "style"
+        title: Tr.t("Tarot")
+        Layout.fillWidth: true
+
+        Label {
+            text: Tr.t("Hold your question in mind, then draw three cards: the situation, the advice and the outcome.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.muted
+            font.pixelSize: 13
+            Layout.fillWidth: true
+        }
+        QuestionField {
+            id: question
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            onAccepted: drawButton.clicked()
+        }
+        TopicChips {
+            topics: screenState.topics
+            current: screenState.topic
+            onChosen: topic => screenState.topic = topic
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+        }
+        HudButton {
+            id: drawButton
+            objectName: "drawButton"
+            text: screenState.hasCast ? Tr.t("Draw again") : Tr.t("Draw three cards")
+            iconName: "auto_awesome"
+            Layout.topMargin: 12
+            onClicked: screenState.draw(question.text)
+        }
+    }
+
+    Loader {
+        active: screenState.hasCast
+        visible: active
+        Layout.fillWidth: true
+        sourceComponent: TarotResult {
+            cast: screenState.lastCast
+            revealed: screenState.revealed
+            canReveal: true
+            onRevealOne: position => screenState.reveal(position)
+            onRevealAll: screenState.revealAll()
+        }
+    }
+
+    Loader {
+        objectName: "tarotReport"
+        active: screenState.allRevealed
+        visible: active
+        Layout.fillWidth: true
+        sourceComponent: RazivudButton { kind: "tarot"; cast: screenState.lastCast }
+    }
+
+    Disclaimer {}
 }

@@ -35,6 +35,7 @@ Rectangle {
                 readonly property bool selected: index === bar.currentIndex
 
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1 // equal shares, whatever the label lengths
                 Layout.fillHeight: true
                 padding: 0
                 background: null

@@ -1,0 +1,108 @@
+#include "screen_states.h"
+
+#include "elvane_app.h"
+#include "engine/elvane.h"
+
+namespace elvane {
+
+RamalScreenState::RamalScreenState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void RamalScreenState::setApp(ElvaneApp* app)
+{
+    if (app == _app)
+        return;
+    _app = app;
+    emit appChanged();
+}
+
+void RamalScreenState::setTopic(const QString& topic)
+{
+    if (topic == _topic)
+        return;
+    _topic = topic;
+    emit topicChanged();
+}
+
+QStringList RamalScreenState::topics() const { return _app ? _app->ramalTopics() : QStringList(); }
+
+bool RamalScreenState::cast(const QString& question)
+{
+    if (!_app)
+        return false;
+    auto cast = ramalCast(_app->data(), question, _topic);
+    if (!cast)
+        return false;
+    _lastCast = std::make_shared<const Json>(*cast);
+    emit lastCastChanged();
+    _app->history()->add(QStringLiteral("ramal"), std::move(*cast));
+    return true;
+}
+
+TarotScreenState::TarotScreenState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TarotScreenState::setApp(ElvaneApp* app)
+{
+    if (app == _app)
+        return;
+    _app = app;
+    emit appChanged();
+}
+
+void TarotScreenState::setTopic(const QString& topic)
+{
+    if (topic == _topic)
+        return;
+    _topic = topic;
+    emit topicChanged();
+}
+
+QStringList TarotScreenState::topics() const { return _app ? _app->tarotTopics() : QStringList(); }
+
+QVariantList TarotScreenState::revealed() const
+{
+    QVariantList list;
+    for (int position : _revealed)
+        list.append(position);
+    return list;
+}
+
+bool TarotScreenState::draw(const QString& question)
+{
+    if (!_app)
+        return false;
+    auto cast = tarotCast(_app->data(), question, _topic);
+    if (!cast)
+        return false;
+    // One change for the view: the new cards arrive face down.
+    _lastCast = std::make_shared<const Json>(*cast);
+    _revealed.clear();
+    emit lastCastChanged();
+    emit revealedChanged();
+    _app->history()->add(QStringLiteral("tarot"), std::move(*cast));
+    return true;
+}
+
+void TarotScreenState::reveal(int position)
+{
+    if (!_lastCast || position < 0 || position > 2 || _revealed.contains(position))
+        return;
+    _revealed.append(position);
+    std::sort(_revealed.begin(), _revealed.end());
+    emit revealedChanged();
+}
+
+void TarotScreenState::revealAll()
+{
+    if (!_lastCast || _revealed.size() == 3)
+        return;
+    _revealed = { 0, 1, 2 };
+    emit revealedChanged();
+}
+
+} // namespace elvane

@@ -1,0 +1,42 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Elvane
+
+// A glowing HUD panel: diagonal fill from the tint over the surface, a thin tinted border
+// and a soft neon glow whose strength is `glow` (0 to 1).
+Item {
+    id: panel
+
+    property color tint: Theme.accent
+    property real glow: 0.35
+    property real radius: 16
+    default property alias content: body.data
+
+    Rectangle {
+        id: face
+        anchors.fill: parent
+        radius: panel.radius
+        border.width: 1
+        border.color: Theme.alpha(panel.tint, 0.38)
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Qt.tint(Theme.surface, Theme.alpha(panel.tint, 0.10)) }
+            GradientStop { position: 1; color: Theme.alpha(Theme.surface, 0.92) }
+        }
+        layer.enabled: panel.glow > 0
+        layer.effect: DropShadow {
+            transparentBorder: true
+            horizontalOffset: 0
+            verticalOffset: 0
+            radius: 18 * panel.glow
+            samples: 25
+            spread: 0.05
+            color: Theme.alpha(panel.tint, 0.28 * panel.glow + 0.12 * panel.glow)
+        }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+}

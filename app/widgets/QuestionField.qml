@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Elvane
+
+// The optional question: an outlined field with a question-mark icon and a label that
+// floats to the border once the field is focused or filled.
+TextField {
+    id: field
+
+    property string label: Tr.t("Your question (optional)")
+    readonly property bool floating: activeFocus || text.length > 0
+
+    objectName: "questionField"
+    color: Theme.onSurface
+    selectionColor: Theme.alpha(Theme.accent, 0.4)
+    selectedTextColor: Theme.onSurface
+    font.pixelSize: 15
+    leftPadding: 44
+    rightPadding: 14
+    topPadding: 14
+    bottomPadding: 14
+    Accessible.name: label
+    inputMethodHints: Qt.ImhNone
+
+    background: Rectangle {
+        implicitHeight: 52
+        radius: 12
+        color: Theme.input
+        border.width: field.activeFocus ? 1.6 : 1
+        border.color: field.activeFocus ? Theme.accent : Theme.border
+
+        Icon {
+            name: "help_outline"
+            size: 20
+            color: field.activeFocus ? Theme.accent : Theme.muted
+            anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
+        }
+        Rectangle {
+            // masks the border behind the floating label
+            visible: field.floating
+            color: Theme.input
+            x: floatingLabel.x - 4
+            y: floatingLabel.y
+            width: floatingLabel.width + 8
+            height: floatingLabel.height
+        }
+        Label {
+            id: floatingLabel
+            text: field.label
+            textFormat: Text.PlainText
+            color: field.activeFocus ? Theme.accent : Theme.muted
+            font.pixelSize: field.floating ? 11 : 15
+            x: field.floating ? 14 : 44
+            y: field.floating ? -height / 2 : (parent.height - height) / 2
+            width: Math.min(implicitWidth, parent.width - x - 14)
+            elide: Text.ElideRight
+            Behavior on y { NumberAnimation { duration: 120 } }
+            Behavior on font.pixelSize { NumberAnimation { duration: 120 } }
+        }
+    }
+}

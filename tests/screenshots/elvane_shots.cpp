@@ -1,0 +1,172 @@
+// Writes PNG screenshots of the app's screens for looking at them: run it under a real
+// X server (Xvfb) with the default OpenGL renderer, so the picture shows what a user sees.
+//
+//   elvane_shots --out DIR --lang CODE --size WxH [SCENE...]
+
+#include "elvane_app.h"
+#include "engine/elvane.h"
+#include "engine/random_seam.h"
+#include "i18n/i18n.h"
+#include "main.h"
+#include "utils/assets.h"
+#include "utils/preferences.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElvanePlugin)
+
+using namespace elvane;
+
+namespace {
+
+// Lets the scene settle: bindings, layout, animations and a few frames.
+void settle(int ms = 900) { QTest::qWait(ms); }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    prepareToolkit();
+
+    QCommandLineParser parser;
+    parser.addOption({ "out", "Folder for the PNG files.", "dir", "screenshots" });
+    parser.addOption({ "lang", "Language code.", "code", "en" });
+    parser.addOption({ "size", "Window size in logical pixels.", "WxH", "1280x720" });
+    parser.addPositionalArgument("scenes", "Scenes to take (default: all).");
+    parser.process(application);
+
+    const QStringList size = parser.value("size").split('x');
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    const QString lang = parser.value("lang");
+    const QString out = parser.value("out");
+    QDir().mkpath(out);
+
+    QTemporaryDir profile;
+    JsonFilePreferences preferences(profile.filePath("preferences.json"));
+    static ResourceAssets assets;
+    QCoro::waitFor(initI18n(assets, &preferences));
+    setLang(lang);
+    const auto loaded = QCoro::waitFor(ElvaneData::load(assets));
+    if (!loaded.data)
+        qFatal("%s", qPrintable(loaded.error));
+    ElvaneApp app(loaded.data, &preferences);
+    app.initialise();
+
+    QQuickView view;
+    prepareEngine(*view.engine());
+    view.setColor(QColor::fromRgba(0xFF070A12));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(width, height);
+    view.setSource(QUrl("qrc:/Elvane/AppRoot.qml"));
+    if (view.status() != QQuickView::Ready)
+        qFatal("%s", qPrintable(view.errors().value(0).toString()));
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        qFatal("the window was not shown");
+    settle();
+
+    // Finds an item of the visual tree (popups included) by its object name.
+    std::function<QQuickItem*(QQuickItem*, const QString&)> findIn = [&](QQuickItem* item, const QString& name) -> QQuickItem* {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        for (auto* child : item->childItems()) {
+            if (auto* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    };
+    auto find = [&](const QString& name) { return findIn(view.contentItem(), name); };
+    auto click = [&](const QString& name) {
+        QQuickItem* item = find(name);
+        if (!item)
+            qFatal("no visible item %s", qPrintable(name));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        settle(700);
+    };
+    auto typeQuestion = [&](const QString& text) {
+        QQuickItem* field = find("questionField");
+        field->setProperty("text", text);
+    };
+    auto scrollTo = [&](qreal y) {
+        // the visible section's page of cards
+        for (auto* item : view.contentItem()->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickFlickable") && item->isVisible() && item->property("contentHeight").toReal() > item->height())
+                item->setProperty("contentY", std::min(y, item->property("contentHeight").toReal() - item->height()));
+        }
+        settle(300);
+    };
+    // A fixed series of draws, so every language shows the same readings.
+    int draw = 0;
+    testing::ScopedRandomSource fixed([&](int n) {
+        draw = (draw * 1103515245 + 12345) & 0x7fffffff;
+        return int((draw >> 16) % n);
+    });
+
+    auto shoot = [&](const QString& scene) {
+        const QString file = QStringLiteral("%1/%2-%3-%4x%5.png").arg(out, scene, lang).arg(width).arg(height);
+        if (!view.grabWindow().save(file))
+            qFatal("cannot write %s", qPrintable(file));
+        std::printf("%s\n", qPrintable(file));
+    };
+
+    QStringList scenes = parser.positionalArguments();
+    if (scenes.isEmpty())
+        scenes = { "history-empty", "tarot-before", "tarot-facedown", "tarot-revealed", "tarot-answer", "ramal-cast",
+            "ramal-chart", "history", "reopened", "clear-dialog" };
+    for (const QString& scene : scenes) {
+        if (scene == "history-empty") {
+            app.showSection(ElvaneApp::MyReadings);
+        } else if (scene == "tarot-before") {
+            app.showSection(ElvaneApp::Tarot);
+        } else if (scene == "tarot-facedown") {
+            app.showSection(ElvaneApp::Tarot);
+            typeQuestion(QStringLiteral("Will the move go well?"));
+            click("drawButton");
+            scrollTo(260);
+        } else if (scene == "tarot-revealed") {
+            click("revealAllButton");
+            settle(600);
+            scrollTo(260);
+        } else if (scene == "tarot-answer") {
+            scrollTo(720);
+        } else if (scene == "ramal-cast") {
+            app.showSection(ElvaneApp::Ramal);
+            settle(300);
+            typeQuestion(QStringLiteral("Will it rain?"));
+            click("topic_Travel");
+            click("castButton");
+            scrollTo(230);
+        } else if (scene == "ramal-chart") {
+            scrollTo(900);
+        } else if (scene == "history") {
+            app.showSection(ElvaneApp::MyReadings);
+        } else if (scene == "reopened") {
+            app.showSection(ElvaneApp::MyReadings);
+            settle(300);
+            click("readingRow0");
+            settle(1200);
+        } else if (scene == "clear-dialog") {
+            if (find("backButton"))
+                click("backButton");
+            app.showSection(ElvaneApp::MyReadings);
+            settle(300);
+            click("clearAllButton");
+        } else {
+            qFatal("unknown scene %s", qPrintable(scene));
+        }
+        settle();
+        shoot(scene);
+    }
+    return 0;
+}

@@ -1,0 +1,245 @@
+// The reading screens as a user drives them: the whole app in a window, clicked and typed at.
+
+#include "elvane_app.h"
+#include "i18n/i18n.h"
+#include "main.h"
+#include "utils/assets.h"
+#include "utils/preferences.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ElvanePlugin)
+
+using namespace elvane;
+
+class TestReadingScreens : public QObject {
+    Q_OBJECT
+
+    MemoryPreferences _preferences;
+    std::unique_ptr<ElvaneApp> _app;
+    std::unique_ptr<QQuickView> _view;
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& name)
+    {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        for (auto* child : item->childItems()) {
+            if (auto* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const QString& name) { return findIn(_view->contentItem(), name); }
+
+    void click(QQuickItem* item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(_view.get(), Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // The flickable page of the section shown, scrolled so that `item` is in view.
+    void scrollIntoView(QQuickItem* item)
+    {
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+            if (p->inherits("QQuickFlickable")) {
+                const QPointF at = item->mapToItem(p->childItems().value(0), QPointF(0, 0));
+                p->setProperty("contentY", std::max(0.0, at.y() - 40));
+                QTest::qWait(50);
+                return;
+            }
+        }
+    }
+
+    void showAt(int width, int height = 800)
+    {
+        _view->resize(width, height);
+        QTRY_COMPARE(_view->rootObject()->width(), qreal(width));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prepareToolkit();
+        QCoro::waitFor(initI18n(ResourceAssets(), &_preferences));
+        const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
+        QVERIFY(loaded.data);
+        _app = std::make_unique<ElvaneApp>(loaded.data, &_preferences);
+        _app->initialise();
+        _view = std::make_unique<QQuickView>();
+        prepareEngine(*_view->engine());
+        _view->setResizeMode(QQuickView::SizeRootObjectToView);
+        _view->setSource(QUrl("qrc:/Elvane/AppRoot.qml"));
+        QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
+        _view->resize(1280, 800);
+        _view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+        showAt(1280, 800);
+    }
+
+    void cleanupTestCase()
+    {
+        _view.reset();
+        _app.reset();
+    }
+
+    void init() { setLang("en"); }
+
+    void cardsPageIsCentredAndAtMost900Wide_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<qreal>("column");
+        QTest::newRow("1400 wide") << 1400 << qreal(900);
+        QTest::newRow("600 wide") << 600 << qreal(568);
+    }
+
+    void cardsPageIsCentredAndAtMost900Wide()
+    {
+        QFETCH(int, window);
+        QFETCH(qreal, column);
+        _app->showSection(ElvaneApp::Tarot);
+        showAt(window);
+        auto* cards = find("cardsColumn");
+        QVERIFY(cards);
+        auto* page = cards->parentItem()->parentItem(); // the flickable
+        QTRY_COMPARE(cards->width(), page->width() >= 932 ? qreal(900) : page->width() - 32);
+        if (window == 600)
+            QCOMPARE(cards->width(), column);
+        QCOMPARE(cards->x(), (page->width() - cards->width()) / 2);
+        showAt(1280);
+    }
+
+    void ramalCastShowsTheResultAndKeepsItAcrossSections()
+    {
+        _app->showSection(ElvaneApp::Ramal);
+        auto* button = find("castButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), QString("Cast the figures"));
+        const int before = _app->history()->count();
+        auto* field = find("questionField");
+        field->forceActiveFocus();
+        for (QChar c : QString("Will it rain?"))
+            QTest::keyClick(_view.get(), c.toLatin1());
+        QTest::keyClick(_view.get(), Qt::Key_Return); // Enter casts
+        QTRY_COMPARE(button->property("text").toString(), QString("Cast again"));
+        QCOMPARE(_app->history()->count(), before + 1);
+        QVERIFY(find("shieldCard"));
+
+        _app->showSection(ElvaneApp::Tarot);
+        QTRY_VERIFY(!find("castButton"));
+        _app->showSection(ElvaneApp::Ramal);
+        QTRY_VERIFY(find("castButton"));
+        QCOMPARE(find("castButton")->property("text").toString(), QString("Cast again"));
+        QCOMPARE(find("questionField")->property("text").toString(), QString("Will it rain?"));
+        QVERIFY(find("shieldCard"));
+    }
+
+    void copyPutsTheReadingOnTheClipboard()
+    {
+        _app->showSection(ElvaneApp::Ramal);
+        QTRY_VERIFY(find("readingCard"));
+        auto* copy = findIn(find("readingCard"), "copyButton");
+        scrollIntoView(copy);
+        click(copy);
+        const QString shown = findIn(find("readingCard"), "readingText")->property("text").toString();
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        QTRY_VERIFY(find("snackText"));
+        QCOMPARE(find("snackText")->property("text").toString(), QString("Copied"));
+    }
+
+    void tarotReportAppearsOnlyWithTheThirdCard()
+    {
+        _app->showSection(ElvaneApp::Tarot);
+        QTRY_VERIFY(find("drawButton"));
+        const int before = _app->history()->count();
+        click(find("drawButton"));
+        QTRY_VERIFY(find("tarotCard2"));
+        QCOMPARE(_app->history()->count(), before + 1); // saved face down
+        QVERIFY(!find("reportButton"));
+        QVERIFY(!find("tarotAnswer"));
+
+        for (int i : { 0, 1 }) {
+            scrollIntoView(find(QString("tarotCard%1").arg(i)));
+            click(find(QString("tarotCard%1").arg(i)));
+        }
+        QTest::qWait(100);
+        QVERIFY(!find("reportButton"));
+        QVERIFY(!find("tarotAnswer"));
+        scrollIntoView(find("tarotCard2"));
+        click(find("tarotCard2"));
+        QTRY_VERIFY(find("tarotAnswer"));
+        QTRY_VERIFY(find("reportButton"));
+        QVERIFY(!find("revealAllButton"));
+
+        scrollIntoView(find("drawButton"));
+        click(find("drawButton"));
+        QTRY_VERIFY(!find("reportButton"));
+        QVERIFY(!find("tarotAnswer"));
+        QVERIFY(find("revealAllButton"));
+        click(find("revealAllButton"));
+        QTRY_VERIFY(find("reportButton"));
+    }
+
+    void clearDialogCancelKeepsEverything()
+    {
+        _app->showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("clearAllButton"));
+        const int before = _app->history()->count();
+        QVERIFY(before > 0);
+        click(find("clearAllButton"));
+        QTRY_VERIFY(find("cancelClearButton"));
+        click(find("cancelClearButton"));
+        QTRY_VERIFY(!find("cancelClearButton"));
+        QCOMPARE(_app->history()->count(), before);
+
+        // Escape counts as no as well.
+        click(find("clearAllButton"));
+        QTRY_VERIFY(find("cancelClearButton"));
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!find("cancelClearButton"));
+        QCOMPARE(_app->history()->count(), before);
+    }
+
+    void reopenedReadingHasItsOwnPage()
+    {
+        _app->showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("readingRow0"));
+        click(find("readingRow0"));
+        QTRY_VERIFY(find("readingPage"));
+        QTRY_VERIFY(!find("pages")->property("busy").toBool()); // the push has finished
+        QVERIFY(find("reportButton"));
+        click(find("backButton"));
+        QTRY_VERIFY(!find("readingPage"));
+    }
+
+    void swipeDeletesThatEntryAndClearEmpties()
+    {
+        _app->showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("readingRow0"));
+        const auto second = _app->history()->readings().at(1);
+        auto* row = find("readingRow0");
+        const QPoint start = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+        QTest::mousePress(_view.get(), Qt::LeftButton, {}, start);
+        for (int dx = 10; dx <= int(row->width()); dx += 20)
+            QTest::mouseMove(_view.get(), start - QPoint(dx, 0), 5);
+        QTest::mouseRelease(_view.get(), Qt::LeftButton, {}, start - QPoint(int(row->width()), 0));
+        QTRY_COMPARE(_app->history()->readings().front(), second);
+
+        QTRY_VERIFY(find("clearAllButton"));
+        click(find("clearAllButton"));
+        QTRY_VERIFY(find("confirmClearButton"));
+        click(find("confirmClearButton"));
+        QTRY_COMPARE(_app->history()->count(), 0);
+        QTRY_VERIFY(find("emptyMessage"));
+        QVERIFY(!find("clearAllButton"));
+    }
+};
+
+QTEST_MAIN(TestReadingScreens)
+#include "test_reading_screens.moc"
