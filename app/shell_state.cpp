@@ -10,9 +10,9 @@ namespace {
         const char* icon;
     };
     constexpr SectionRow kSections[] = {
-        { "Tarot", "style" }, // stacked cards
-        { "Ramal / Prashna", "grain" }, // scattered dots
-        { "My readings", "history" }, // history clock
+        { ELVANE_TR_NOOP("Tarot"), "style" }, // stacked cards
+        { ELVANE_TR_NOOP("Ramal / Prashna"), "grain" }, // scattered dots
+        { ELVANE_TR_NOOP("My readings"), "history" }, // history clock
     };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "elvane.h"
 
 #include "engine/random_seam.h"
+#include "i18n/i18n.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -158,8 +159,10 @@ std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, c
     double whole = std::trunc(tone.get<double>());
     if (reversed[2])
         whole = -whole;
-    const char* verdict = whole > 0 ? "Favourable" : whole < 0 ? "Challenging" : "Balanced";
-    const char* yesno = whole > 0 ? "Yes" : whole < 0 ? "No" : "Maybe";
+    const char* verdict = whole > 0 ? ELVANE_TR_NOOP("Favourable")
+        : whole < 0                 ? ELVANE_TR_NOOP("Challenging")
+                                    : ELVANE_TR_NOOP("Balanced");
+    const char* yesno = whole > 0 ? ELVANE_TR_NOOP("Yes") : whole < 0 ? ELVANE_TR_NOOP("No") : ELVANE_TR_NOOP("Maybe");
 
     Json drawn = Json::array();
     for (size_t draw = 0; draw < 3; ++draw) {

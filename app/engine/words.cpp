@@ -6,14 +6,6 @@ namespace elvane {
 
 namespace {
 
-    const QString kRamalTemplate = QStringLiteral(
-        "The Judge is {name} ({en}) \u2014 {reading} For {lens}, the elvane's verdict is {verdict}. The Right "
-        "Witness ({rw}) shows the matter as it now stands; the Left Witness ({lw}) shows where it is heading.");
-
-    const QString kTarotTemplate = QStringLiteral(
-        "For {lens}: the situation is coloured by {c0} ({m0}). The cards advise {c1} \u2014 {m1}. The likely "
-        "outcome, {c2}{rev}, points to {m2}. Overall the reading is {verdict}.");
-
     QString translated(const Json& value) { return t(textOf(value)); }
 
     QString lensText(const Json& cast, const Json& lens)
@@ -43,7 +35,9 @@ QString fill(QString templateText, const Placeholders& values)
 QString ramalReading(const Json& cast, const Json& lens)
 {
     const Json& judge = member(cast, "judge");
-    return fill(t(kRamalTemplate),
+    return fill(t(QStringLiteral("The Judge is {name} ({en}) \u2014 {reading} For {lens}, the elvane's verdict is "
+                    "{verdict}. The Right Witness ({rw}) shows the matter as it now stands; the Left Witness ({lw}) "
+                    "shows where it is heading.")),
         {
             { QStringLiteral("name"), textOf(member(judge, "name")) },
             { QStringLiteral("en"), translated(member(judge, "en")) },
@@ -62,7 +56,8 @@ QString tarotReading(const Json& cast, const Json& lens)
     const Json& c2 = cardAt(cast, 2);
     const Json& reversed = member(c2, "reversed");
     const bool outcomeReversed = reversed.is_boolean() && reversed.get<bool>();
-    return fill(t(kTarotTemplate),
+    return fill(t(QStringLiteral("For {lens}: the situation is coloured by {c0} ({m0}). The cards advise {c1} "
+                    "\u2014 {m1}. The likely outcome, {c2}{rev}, points to {m2}. Overall the reading is {verdict}.")),
         {
             { QStringLiteral("lens"), lensText(cast, lens) },
             { QStringLiteral("c0"), translated(member(c0, "name")) },

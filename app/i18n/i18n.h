@@ -7,6 +7,10 @@
 #include <QCoro/QCoroTask>
 #include <span>
 
+// Marks an English source text that reaches t() later, through a table or a variable, so
+// that the catalogue check finds it. Expands to the text itself.
+#define ELVANE_TR_NOOP(text) text
+
 namespace elvane {
 
 class AssetReader;

@@ -154,8 +154,10 @@ void History::_save()
 
 QString fmtIst(qint64 at)
 {
-    static const char* const kMonths[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
-        "Nov", "Dec" };
+    static const char* const kMonths[] = { ELVANE_TR_NOOP("Jan"), ELVANE_TR_NOOP("Feb"), ELVANE_TR_NOOP("Mar"),
+        ELVANE_TR_NOOP("Apr"), ELVANE_TR_NOOP("May"), ELVANE_TR_NOOP("Jun"), ELVANE_TR_NOOP("Jul"),
+        ELVANE_TR_NOOP("Aug"), ELVANE_TR_NOOP("Sep"), ELVANE_TR_NOOP("Oct"), ELVANE_TR_NOOP("Nov"),
+        ELVANE_TR_NOOP("Dec") };
     const QDateTime india = QDateTime::fromMSecsSinceEpoch(at + 19800LL * 1000, Qt::UTC);
     const QDate date = india.date();
     const QTime time = india.time();

@@ -94,8 +94,8 @@ void RamalResultModel::rebuild()
         const Json& judge = member(c, "judge");
         const QString verdict = textOf(member(c, "verdict"));
         const QColor colour = verdictColor(verdict);
-        QVariantList mothersAndDaughters = numberedCells(member(c, "mothers"), "Mother", 4);
-        mothersAndDaughters += numberedCells(member(c, "daughters"), "Daughter", 4);
+        QVariantList mothersAndDaughters = numberedCells(member(c, "mothers"), ELVANE_TR_NOOP("Mother"), 4);
+        mothersAndDaughters += numberedCells(member(c, "daughters"), ELVANE_TR_NOOP("Daughter"), 4);
         _view = {
             { "askedLine", askedLine(c) },
             { "verdict", verdict },
@@ -110,14 +110,14 @@ void RamalResultModel::rebuild()
             { "advice", t("Advice") + ": " + t(textOf(member(c, "advice"))) },
             { "reading", ramalReading(c, lensOf(_data, "ramal")) },
             { "mothersAndDaughters", mothersAndDaughters },
-            { "nieces", numberedCells(member(c, "nieces"), "Niece", 4) },
+            { "nieces", numberedCells(member(c, "nieces"), ELVANE_TR_NOOP("Niece"), 4) },
             { "witnesses",
                 QVariantList {
-                    cell(member(c, "right_witness"), "Right Witness", ThemeBridge::teal()),
-                    cell(judge, "The Judge", colour, true),
-                    cell(member(c, "left_witness"), "Left Witness", ThemeBridge::teal()),
+                    cell(member(c, "right_witness"), ELVANE_TR_NOOP("Right Witness"), ThemeBridge::teal()),
+                    cell(judge, ELVANE_TR_NOOP("The Judge"), colour, true),
+                    cell(member(c, "left_witness"), ELVANE_TR_NOOP("Left Witness"), ThemeBridge::teal()),
                 } },
-            { "reconciler", QVariantList { cell(member(c, "reconciler"), "Reconciler", ThemeBridge::gold()) } },
+            { "reconciler", QVariantList { cell(member(c, "reconciler"), ELVANE_TR_NOOP("Reconciler"), ThemeBridge::gold()) } },
         };
     }
     emit viewChanged();
