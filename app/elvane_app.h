@@ -47,6 +47,9 @@ public:
     QStringList ramalTopics() const { return _data->ramalTopics(); }
     QStringList tarotTopics() const { return _data->tarotTopics(); }
 
+    // The emblem on the face of the card with that English name.
+    Q_INVOKABLE static QString emblemFor(const QString& cardName);
+
     // Sets the shown section; family links call this through the hook-up.
     void showSection(int index);
 

@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -162,6 +163,36 @@ int main(int argc, char* argv[])
             app.showSection(ElvaneApp::MyReadings);
             settle(300);
             click("clearAllButton");
+        } else if (scene == "deck") {
+            // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
+            QQmlComponent deck(view.engine());
+            deck.setData(R"qml(
+                import QtQuick
+                import Elvane
+                Rectangle {
+                    color: Theme.scaffold
+                    Flow {
+                        anchors.fill: parent; anchors.margins: 10; spacing: 8
+                        Repeater {
+                            model: ["The Fool", "The Magician", "The High Priestess", "The Empress", "The Emperor",
+                                "The Hierophant", "The Lovers", "The Chariot", "Strength", "The Hermit",
+                                "Wheel of Fortune", "Justice", "The Hanged Man", "Death", "Temperance", "The Devil",
+                                "The Tower", "The Star", "The Moon", "The Sun", "Judgement", "The World", "Ace of Cups"]
+                            delegate: TarotCard {
+                                required property string modelData
+                                model: ({ name: modelData, roman: "", emblem: ElvaneApp.emblemFor(modelData), reversed: false })
+                                revealed: true
+                                cardWidth: 90
+                            }
+                        }
+                    }
+                })qml", QUrl("qrc:/Elvane/deck.qml"));
+            auto* sheet = qobject_cast<QQuickItem*>(deck.create());
+            if (!sheet)
+                qFatal("%s", qPrintable(deck.errorString()));
+            sheet->setParentItem(view.contentItem());
+            sheet->setSize(view.size());
+            settle(1200);
         } else {
             qFatal("unknown scene %s", qPrintable(scene));
         }
