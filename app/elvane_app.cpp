@@ -1,5 +1,7 @@
 #include "elvane_app.h"
 
+#include "widgets/ui.h"
+
 #include <QQmlEngine>
 
 namespace elvane {
@@ -35,6 +37,8 @@ void ElvaneApp::initialise()
 {
     _history.load(); // not awaited: the views show the readings when the load notifies
 }
+
+QString ElvaneApp::emblemFor(const QString& cardName) { return cardEmblem(cardName); }
 
 void ElvaneApp::showSection(int index) { _section.setValue(index); }
 
