@@ -55,11 +55,16 @@ void prepareEngine(QQmlEngine& engine) { engine.addImportPath(QStringLiteral("qr
 
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
 {
+    static ResourceAssets assets;
+    co_return co_await appMain(window, std::move(arguments), assets);
+}
+
+QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetReader& assets)
+{
     Q_UNUSED(arguments); // read by the family layer's settings
     auto* runtime = new AppRuntime(QCoreApplication::instance()); // outlives the window and its engine
     runtime->preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath());
 
-    static ResourceAssets assets;
     co_await initI18n(assets, runtime->preferences.get());
     const auto loaded = co_await ElvaneData::load(assets);
 

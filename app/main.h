@@ -21,4 +21,8 @@ void prepareEngine(QQmlEngine& engine);
 // with once the user has closed it.
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments);
 
+class AssetReader;
+// The same with the assets read from `assets` (tests give broken ones); `assets` must outlive the app.
+QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetReader& assets);
+
 } // namespace elvane
