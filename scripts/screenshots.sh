@@ -10,6 +10,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do langs+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 [ ${#langs[@]} -gt 0 ] || langs=(en hi ta)
 scripts/build.sh >/dev/null
+export ELVANE_REPORTS_DIR="$PWD/screenshots/reports"
 for lang in "${langs[@]}"; do
   for size in 1280x720 600x900; do
     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \

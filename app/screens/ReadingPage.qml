@@ -84,5 +84,6 @@ Page {
         RamalResult { cast: page.cast }
     }
 
+    focus: true
     Keys.onEscapePressed: page.back()
 }

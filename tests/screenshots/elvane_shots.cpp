@@ -150,6 +150,14 @@ int main(int argc, char* argv[])
             scrollTo(230);
         } else if (scene == "ramal-chart") {
             scrollTo(900);
+        } else if (scene == "report") {
+            // Makes the shown Ramal reading's report (into ELVANE_REPORTS_DIR when set).
+            app.showSection(ElvaneApp::Ramal);
+            scrollTo(5000);
+            click("reportButton");
+            if (!QTest::qWaitFor([&] { return find("reportMessage") != nullptr; }, 15000))
+                qWarning("the report did not answer");
+            scrollTo(5000);
         } else if (scene == "history") {
             app.showSection(ElvaneApp::MyReadings);
         } else if (scene == "reopened") {
