@@ -23,12 +23,15 @@ private slots:
             QVERIFY(store.setText("app_lang", "ta"));
             QVERIFY(store.setInteger("count", 9007199254740993LL));
             QVERIFY(store.setText("gone", "x"));
+            QVERIFY(store.setText("tricky \"key\"", QString::fromUtf8("a \"quoted\" \\ back\nslash\t\x01 हिंदी 🔮")));
             QVERIFY(store.remove("gone"));
         }
         JsonFilePreferences reopened(path);
         QCOMPARE(reopened.text("app_lang"), std::optional<QString>("ta"));
         QCOMPARE(reopened.integer("count"), std::optional<qint64>(9007199254740993LL));
         QCOMPARE(reopened.text("gone"), std::nullopt);
+        QCOMPARE(reopened.text("tricky \"key\""),
+            std::optional<QString>(QString::fromUtf8("a \"quoted\" \\ back\nslash\t\x01 हिंदी 🔮")));
         // A key holds one kind of value: an integer is no text and a text no integer.
         QCOMPARE(reopened.text("count"), std::nullopt);
         QCOMPARE(reopened.integer("app_lang"), std::nullopt);

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <QStandardPaths>
 
 namespace elvane {
@@ -68,18 +73,85 @@ void JsonFilePreferences::read()
         _setAside = aside;
 }
 
+namespace {
+
+    // Appends `text` as a JSON string. Copies runs that need no escape in one go, which keeps
+    // saving a long stored history cheap; the texts come from QString, so they are valid UTF-8.
+    void appendJsonString(std::string& out, const std::string& text)
+    {
+        static const char* const hex = "0123456789abcdef";
+        out += '"';
+        size_t run = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            out.append(text, run, i - run);
+            run = i + 1;
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+        }
+        out.append(text, run, std::string::npos);
+        out += '"';
+    }
+
+    // Renames `from` over `to` in one step, replacing what was there.
+    bool replaceFile(const QString& from, const QString& to)
+    {
+#ifdef Q_OS_WIN
+        return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                   reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()), MOVEFILE_REPLACE_EXISTING)
+            != 0;
+#else
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+    }
+
+    std::string serialise(const nlohmann::ordered_json& values)
+    {
+        std::string out = "{";
+        for (const auto& [key, value] : values.items()) {
+            if (out.size() > 1)
+                out += ',';
+            appendJsonString(out, key);
+            out += ':';
+            if (value.is_string())
+                appendJsonString(out, value.get_ref<const std::string&>());
+            else
+                out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        }
+        out += '}';
+        return out;
+    }
+
+} // namespace
+
 bool JsonFilePreferences::write()
 {
     QDir().mkpath(QFileInfo(_path).absolutePath());
-    QSaveFile file(_path); // writes beside the target, flushes and renames on commit
-    if (!file.open(QIODevice::WriteOnly))
+    // A new file beside the target, flushed, then renamed over it: the rename is atomic, so a
+    // crash leaves either the old file or the new one. (No fsync: every change is written,
+    // and waiting for the disk each time would make saving the history slow.)
+    QTemporaryFile file(_path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    const std::string text = _values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
+    const std::string text = serialise(_values);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
         return false;
-    }
-    return file.commit();
+    file.close();
+    if (!replaceFile(file.fileName(), _path))
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 std::optional<QString> JsonFilePreferences::text(const QString& key) const { return textIn(_values, key); }

@@ -12,7 +12,12 @@ ToolButton {
     ToolTip.delay: 600
     ToolTip.text: Tr.t("Language")
     Accessible.name: Tr.t("Language")
-    onClicked: menu.open()
+    // The menu, with the native names of every script, is made on first use, so start-up
+    // does not load a font for each of them.
+    onClicked: {
+        menuLoader.active = true
+        menuLoader.item.open()
+    }
 
     contentItem: RowLayout {
         spacing: 3
@@ -31,6 +36,14 @@ ToolButton {
         }
     }
 
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: languageMenu
+    }
+
+    Component {
+        id: languageMenu
     Menu {
         id: menu
         objectName: "languageMenu"
@@ -70,5 +83,6 @@ ToolButton {
                 }
             }
         }
+    }
     }
 }
