@@ -1,6 +1,7 @@
 // The reading screens as a user drives them: the whole app in a window, clicked and typed at.
 
 #include "elvane_app.h"
+#include "quick_support.h"
 #include "i18n/i18n.h"
 #include "main.h"
 #include "utils/assets.h"
@@ -25,23 +26,13 @@ class TestReadingScreens : public QObject {
     std::unique_ptr<ElvaneApp> _app;
     std::unique_ptr<QQuickView> _view;
 
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (auto* child : item->childItems()) {
-            if (auto* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) { return testing::findItem(item, name); }
     QQuickItem* find(const QString& name) { return findIn(_view->contentItem(), name); }
 
     void click(QQuickItem* item)
     {
         QVERIFY(item);
-        QTest::mouseClick(_view.get(), Qt::LeftButton, {},
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        testing::clickItem(_view.get(), item);
     }
 
     // The flickable page of the section shown, scrolled so that `item` is in view.

@@ -1,4 +1,5 @@
 #include "elvane_app.h"
+#include "quick_support.h"
 #include "i18n/i18n.h"
 #include "main.h"
 #include "shell_state.h"
@@ -38,19 +39,8 @@ class TestShell : public QObject {
     std::unique_ptr<ElvaneApp> _app;
     std::unique_ptr<QQuickView> _view;
 
-    QQuickItem* find(const char* name) { return findIn(_view->contentItem(), name); }
-
-    // Searches the visual tree, so items shown in popups (reparented to the overlay) are found too.
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (auto* child : item->childItems()) {
-            if (auto* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    // Hidden items too: the rail and the bar are looked at while hidden.
+    QQuickItem* find(const char* name) { return testing::findItem(_view->contentItem(), name, false); }
 
     void showAt(int width)
     {
@@ -128,12 +118,10 @@ private slots:
         auto* title = find("shellTitle");
         auto* button = find("languageButton");
         QCOMPARE(button->property("text").toString(), QString());
-        QTest::mouseClick(_view.get(), Qt::LeftButton, {},
-            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        testing::clickItem(_view.get(), button);
         QQuickItem* tamil = nullptr;
         QTRY_VERIFY((tamil = find("language_ta")) && tamil->isVisible() && tamil->height() == 48);
-        QTest::mouseClick(_view.get(), Qt::LeftButton, {},
-            tamil->mapToScene(QPointF(tamil->width() / 2, tamil->height() / 2)).toPoint());
+        testing::clickItem(_view.get(), tamil);
         QTRY_COMPARE(appLang().toText(), QString("ta"));
         QCOMPARE(find("languageShortLabel")->property("text").toString(), QString("தமி"));
         QTRY_COMPARE(title->property("text").toString(), QString("எல்வேன் · ரமல் / பிரஸ்னம்"));

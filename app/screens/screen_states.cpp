@@ -5,12 +5,7 @@
 
 namespace elvane {
 
-RamalScreenState::RamalScreenState(QObject* parent)
-    : QObject(parent)
-{
-}
-
-void RamalScreenState::setApp(ElvaneApp* app)
+void ReadingFormState::setApp(ElvaneApp* app)
 {
     if (app == _app)
         return;
@@ -18,12 +13,23 @@ void RamalScreenState::setApp(ElvaneApp* app)
     emit appChanged();
 }
 
-void RamalScreenState::setTopic(const QString& topic)
+void ReadingFormState::setTopic(const QString& topic)
 {
     if (topic == _topic)
         return;
     _topic = topic;
     emit topicChanged();
+}
+
+void ReadingFormState::keep(const QString& kind, Json cast)
+{
+    _lastCast = std::make_shared<const Json>(cast);
+    _app->history()->add(kind, std::move(cast));
+}
+
+RamalScreenState::RamalScreenState(QObject* parent)
+    : ReadingFormState(parent)
+{
 }
 
 QStringList RamalScreenState::topics() const { return _app ? _app->ramalTopics() : QStringList(); }
@@ -35,31 +41,14 @@ bool RamalScreenState::cast(const QString& question)
     auto cast = ramalCast(_app->data(), question, _topic);
     if (!cast)
         return false;
-    _lastCast = std::make_shared<const Json>(*cast);
+    keep(QStringLiteral("ramal"), std::move(*cast));
     emit lastCastChanged();
-    _app->history()->add(QStringLiteral("ramal"), std::move(*cast));
     return true;
 }
 
 TarotScreenState::TarotScreenState(QObject* parent)
-    : QObject(parent)
+    : ReadingFormState(parent)
 {
-}
-
-void TarotScreenState::setApp(ElvaneApp* app)
-{
-    if (app == _app)
-        return;
-    _app = app;
-    emit appChanged();
-}
-
-void TarotScreenState::setTopic(const QString& topic)
-{
-    if (topic == _topic)
-        return;
-    _topic = topic;
-    emit topicChanged();
 }
 
 QStringList TarotScreenState::topics() const { return _app ? _app->tarotTopics() : QStringList(); }
@@ -80,11 +69,10 @@ bool TarotScreenState::draw(const QString& question)
     if (!cast)
         return false;
     // One change for the view: the new cards arrive face down.
-    _lastCast = std::make_shared<const Json>(*cast);
+    keep(QStringLiteral("tarot"), std::move(*cast));
     _revealed.clear();
     emit lastCastChanged();
     emit revealedChanged();
-    _app->history()->add(QStringLiteral("tarot"), std::move(*cast));
     return true;
 }
 

@@ -11,10 +11,11 @@ namespace elvane {
 
 class ElvaneApp;
 
-// The form and last result of the Ramal / Prashna screen; lives as long as the home shell.
-class RamalScreenState : public QObject {
+// What the ask form of a reading screen holds: the app, the chosen topic and the reading
+// shown below the form. Lives as long as the home shell.
+class ReadingFormState : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(elvane::ElvaneApp* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(QString topic READ topic WRITE setTopic NOTIFY topicChanged)
     Q_PROPERTY(QVariant lastCast READ lastCast NOTIFY lastCastChanged)
@@ -22,55 +23,55 @@ class RamalScreenState : public QObject {
     Q_PROPERTY(QStringList topics READ topics NOTIFY appChanged)
 
 public:
-    explicit RamalScreenState(QObject* parent = nullptr);
-
     ElvaneApp* app() const { return _app; }
     void setApp(ElvaneApp* app);
     QString topic() const { return _topic; }
     void setTopic(const QString& topic);
     QVariant lastCast() const { return QVariant::fromValue(_lastCast); }
     bool hasCast() const { return bool(_lastCast); }
-    QStringList topics() const;
-
-    // Casts for the question as typed, shows the result and saves it. False when the data
-    // cannot make a chart: then nothing changes and nothing is saved.
-    Q_INVOKABLE bool cast(const QString& question);
+    virtual QStringList topics() const = 0;
 
 signals:
     void appChanged();
     void topicChanged();
     void lastCastChanged();
 
-private:
+protected:
+    using QObject::QObject;
+    // Shows the cast (the caller emits lastCastChanged) and saves it in My readings.
+    void keep(const QString& kind, Json cast);
+
     ElvaneApp* _app = nullptr;
     QString _topic = QStringLiteral("General");
     CastRef _lastCast;
 };
 
-// The form, last draw and the cards face up of the Tarot screen.
-class TarotScreenState : public QObject {
+// The Ramal / Prashna screen's form and last chart.
+class RamalScreenState : public ReadingFormState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(elvane::ElvaneApp* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(QString topic READ topic WRITE setTopic NOTIFY topicChanged)
-    Q_PROPERTY(QVariant lastCast READ lastCast NOTIFY lastCastChanged)
-    Q_PROPERTY(bool hasCast READ hasCast NOTIFY lastCastChanged)
+
+public:
+    explicit RamalScreenState(QObject* parent = nullptr);
+    QStringList topics() const override;
+
+    // Casts for the question as typed, shows the result and saves it. False when the data
+    // cannot make a chart: then nothing changes and nothing is saved.
+    Q_INVOKABLE bool cast(const QString& question);
+};
+
+// The Tarot screen's form, last draw and the cards face up.
+class TarotScreenState : public ReadingFormState {
+    Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantList revealed READ revealed NOTIFY revealedChanged)
     Q_PROPERTY(bool allRevealed READ allRevealed NOTIFY revealedChanged)
-    Q_PROPERTY(QStringList topics READ topics NOTIFY appChanged)
 
 public:
     explicit TarotScreenState(QObject* parent = nullptr);
-
-    ElvaneApp* app() const { return _app; }
-    void setApp(ElvaneApp* app);
-    QString topic() const { return _topic; }
-    void setTopic(const QString& topic);
-    QVariant lastCast() const { return QVariant::fromValue(_lastCast); }
-    bool hasCast() const { return bool(_lastCast); }
+    QStringList topics() const override;
     QVariantList revealed() const;
     bool allRevealed() const { return _lastCast && _revealed.size() == 3; }
-    QStringList topics() const;
 
     // Draws three cards face down and saves the reading at once.
     Q_INVOKABLE bool draw(const QString& question);
@@ -78,15 +79,9 @@ public:
     Q_INVOKABLE void revealAll();
 
 signals:
-    void appChanged();
-    void topicChanged();
-    void lastCastChanged();
     void revealedChanged();
 
 private:
-    ElvaneApp* _app = nullptr;
-    QString _topic = QStringLiteral("General");
-    CastRef _lastCast;
     QList<int> _revealed; // sorted, no repeats
 };
 

@@ -55,20 +55,14 @@ namespace {
 
 } // namespace
 
-RamalResultModel::RamalResultModel(QObject* parent)
-    : RamalResultModel(appData(), parent)
-{
-}
-
-RamalResultModel::RamalResultModel(const ElvaneData* data, QObject* parent)
+CastViewModel::CastViewModel(const ElvaneData* data, QObject* parent)
     : QObject(parent)
-    , _data(data)
+    , _data(data ? data : appData())
 {
-    connect(&appLang(), &ObservableValue::valueChanged, this, &RamalResultModel::rebuild);
-    rebuild();
+    connect(&appLang(), &ObservableValue::valueChanged, this, &CastViewModel::rebuild);
 }
 
-void RamalResultModel::setCast(const QVariant& cast)
+void CastViewModel::setCast(const QVariant& cast)
 {
     auto next = castFrom(cast);
     if (next == _cast)
@@ -78,10 +72,27 @@ void RamalResultModel::setCast(const QVariant& cast)
     rebuild();
 }
 
-void RamalResultModel::rebuild()
+void CastViewModel::rebuild()
+{
+    _view = buildView(_cast.get());
+    emit viewChanged();
+}
+
+RamalResultModel::RamalResultModel(QObject* parent)
+    : RamalResultModel(nullptr, parent)
+{
+}
+
+RamalResultModel::RamalResultModel(const ElvaneData* data, QObject* parent)
+    : CastViewModel(data, parent)
+{
+    rebuild();
+}
+
+QVariantMap RamalResultModel::buildView(const Json* cast) const
 {
     // Every key is present even before a cast arrives, so bindings never meet undefined.
-    _view = {
+    QVariantMap view = {
         { "askedLine", QString() }, { "verdict", QString() }, { "verdictText", QString() },
         { "verdictColor", ThemeBridge::amber() }, { "yesno", QString() }, { "judgeTitle", QString() },
         { "judgeRows", QVariantList() }, { "planetTag", QString() }, { "elementTag", QString() },
@@ -89,14 +100,14 @@ void RamalResultModel::rebuild()
         { "mothersAndDaughters", QVariantList() }, { "nieces", QVariantList() }, { "witnesses", QVariantList() },
         { "reconciler", QVariantList() },
     };
-    if (_cast) {
-        const Json& c = *_cast;
+    if (cast) {
+        const Json& c = *cast;
         const Json& judge = member(c, "judge");
         const QString verdict = textOf(member(c, "verdict"));
         const QColor colour = verdictColor(verdict);
         QVariantList mothersAndDaughters = numberedCells(member(c, "mothers"), ELVANE_TR_NOOP("Mother"), 4);
         mothersAndDaughters += numberedCells(member(c, "daughters"), ELVANE_TR_NOOP("Daughter"), 4);
-        _view = {
+        view = {
             { "askedLine", askedLine(c) },
             { "verdict", verdict },
             { "verdictText", t(verdict) },
@@ -120,29 +131,17 @@ void RamalResultModel::rebuild()
             { "reconciler", QVariantList { cell(member(c, "reconciler"), ELVANE_TR_NOOP("Reconciler"), ThemeBridge::gold()) } },
         };
     }
-    emit viewChanged();
+    return view;
 }
 
 TarotResultModel::TarotResultModel(QObject* parent)
-    : TarotResultModel(appData(), parent)
+    : TarotResultModel(nullptr, parent)
 {
 }
 
 TarotResultModel::TarotResultModel(const ElvaneData* data, QObject* parent)
-    : QObject(parent)
-    , _data(data)
+    : CastViewModel(data, parent)
 {
-    connect(&appLang(), &ObservableValue::valueChanged, this, &TarotResultModel::rebuild);
-    rebuild();
-}
-
-void TarotResultModel::setCast(const QVariant& cast)
-{
-    auto next = castFrom(cast);
-    if (next == _cast)
-        return;
-    _cast = std::move(next);
-    emit castChanged();
     rebuild();
 }
 
@@ -155,20 +154,20 @@ void TarotResultModel::setRevealed(const QVariantList& revealed)
     rebuild();
 }
 
-void TarotResultModel::rebuild()
+QVariantMap TarotResultModel::buildView(const Json* cast) const
 {
     QVariantList blankCards;
     for (int i = 0; i < 3; ++i) {
         blankCards.append(QVariantMap { { "position", QString() }, { "name", QString() }, { "roman", QString() },
             { "emblem", QString() }, { "reversed", false }, { "revealed", false } });
     }
-    _view = {
+    QVariantMap view = {
         { "askedLine", QString() }, { "cards", blankCards }, { "allRevealed", false }, { "verdict", QString() },
         { "verdictText", QString() }, { "verdictColor", ThemeBridge::amber() }, { "yesno", QString() },
         { "entries", QVariantList() }, { "reading", QString() },
     };
-    if (_cast) {
-        const Json& c = *_cast;
+    if (cast) {
+        const Json& c = *cast;
         const Json& cards = member(c, "cards");
         QVariantList shown;
         QVariantList entries;
@@ -196,7 +195,7 @@ void TarotResultModel::rebuild()
             });
         }
         const QString verdict = textOf(member(c, "verdict"));
-        _view = {
+        view = {
             { "askedLine", askedLine(c) },
             { "cards", shown },
             { "allRevealed", faceUp == 3 },
@@ -208,7 +207,7 @@ void TarotResultModel::rebuild()
             { "reading", tarotReading(c, lensOf(_data, "tarot")) },
         };
     }
-    emit viewChanged();
+    return view;
 }
 
 } // namespace elvane

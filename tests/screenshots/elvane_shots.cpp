@@ -4,6 +4,7 @@
 //   elvane_shots --out DIR --lang CODE --size WxH [SCENE...]
 
 #include "elvane_app.h"
+#include "quick_support.h"
 #include "engine/elvane.h"
 #include "engine/random_seam.h"
 #include "i18n/i18n.h"
@@ -20,7 +21,6 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
@@ -77,22 +77,12 @@ int main(int argc, char* argv[])
         qFatal("the window was not shown");
     settle();
 
-    // Finds an item of the visual tree (popups included) by its object name.
-    std::function<QQuickItem*(QQuickItem*, const QString&)> findIn = [&](QQuickItem* item, const QString& name) -> QQuickItem* {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (auto* child : item->childItems()) {
-            if (auto* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    };
-    auto find = [&](const QString& name) { return findIn(view.contentItem(), name); };
+    auto find = [&](const QString& name) { return testing::findItem(view.contentItem(), name); };
     auto click = [&](const QString& name) {
         QQuickItem* item = find(name);
         if (!item)
             qFatal("no visible item %s", qPrintable(name));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        testing::clickItem(&view, item);
         settle(700);
     };
     auto typeQuestion = [&](const QString& text) {
