@@ -1,5 +1,7 @@
 #include "elvane_app.h"
 
+#include "link/nimb_hookup.h"
+
 #include "widgets/ui.h"
 
 #include <QQmlEngine>
@@ -36,6 +38,7 @@ ElvaneApp* ElvaneApp::instance() { return s_instance; }
 void ElvaneApp::initialise()
 {
     _history.load(); // not awaited: the views show the readings when the load notifies
+    hookUpNimb([this](int i) { showSection(i); });
 }
 
 QString ElvaneApp::emblemFor(const QString& cardName) { return cardEmblem(cardName); }

@@ -3,7 +3,9 @@
 #include "elvane_app.h"
 #include "engine/elvane_data.h"
 #include "i18n/i18n.h"
+#include "link/nimb_store.h"
 #include "utils/assets.h"
+#include "utils/nimb_api.h"
 #include "utils/preferences.h"
 
 #include <QFont>
@@ -61,9 +63,10 @@ QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
 
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetReader& assets)
 {
-    Q_UNUSED(arguments); // read by the family layer's settings
+    NimbApi::instance().configure(arguments); // the family server: --family-server, ELVANE_FAMILY_SERVER
     auto* runtime = new AppRuntime(QCoreApplication::instance()); // outlives the window and its engine
     runtime->preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath());
+    setNimbPreferences(runtime->preferences.get()); // the family layer keeps its copies there too
 
     co_await initI18n(assets, runtime->preferences.get());
     const auto loaded = co_await ElvaneData::load(assets);

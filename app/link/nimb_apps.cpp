@@ -1,0 +1,135 @@
+#include "nimb_apps.h"
+
+#include <stdexcept>
+
+namespace elvane {
+
+namespace {
+
+const NimbSection kSections[] = {
+    { QStringLiteral("general"), QStringLiteral("🌐"), QStringLiteral("General purpose apps"),
+        QStringLiteral("Everyday apps for everyone.") },
+    { QStringLiteral("social"), QStringLiteral("💬"), QStringLiteral("Social & communication"),
+        QStringLiteral("Chat, mail, photos and videos with the people you know.") },
+    { QStringLiteral("business"), QStringLiteral("💼"), QStringLiteral("Business apps"),
+        QStringLiteral("Run a shop or a trade — credit, stock, sales and books.") },
+    { QStringLiteral("occult"), QStringLiteral("🔮"), QStringLiteral("Specialised: Astrology & occult"),
+        QStringLiteral("Expert tools for astrologers, numerologists and readers — and for their clients.") },
+    { QStringLiteral("vaastu"), QStringLiteral("🧭"), QStringLiteral("Specialised: Vaastu & home"),
+        QStringLiteral("Expert tools for Vaastu consultants, architects and home owners.") },
+};
+
+std::optional<QList<NimbApp>>& appliedList()
+{
+    static std::optional<QList<NimbApp>> applied;
+    return applied;
+}
+
+// A member that must be an object when it is there at all.
+std::optional<Json> optionalObject(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_object())
+        throw std::invalid_argument(std::string(key) + " is no object");
+    return value;
+}
+
+QString textOr(const Json& object, std::string_view key, const QString& fallback)
+{
+    const Json& value = member(object, key);
+    return value.is_null() ? fallback : textOf(value);
+}
+
+} // namespace
+
+std::span<const NimbSection> nimbSections()
+{
+    return kSections;
+}
+
+bool isNimbSectionId(const QString& id)
+{
+    for (const auto& section : kSections) {
+        if (section.id == id)
+            return true;
+    }
+    return false;
+}
+
+QUrl NimbApp::webUrl(const NimbQuery& query) const
+{
+    return NimbApi::instance().url(QStringLiteral("/static/") + web + QLatin1Char('/'), query);
+}
+
+NimbApp NimbApp::fromJson(const Json& object)
+{
+    NimbApp app;
+    const QString null = QStringLiteral("null");
+    app.id = textOr(object, "id", null);
+    app.name = textOr(object, "name", null);
+    app.emoji = textOr(object, "emoji", {});
+    app.scheme = textOr(object, "scheme", null);
+    app.package = textOr(object, "package", null);
+    app.web = textOr(object, "web", app.id);
+    app.about = textOr(object, "about", {});
+    app.section = nimbSectionFor(app.id, textOr(object, "section", {}));
+    if (const auto texts = optionalObject(object, "about_t")) {
+        for (const auto& [code, text] : texts->items())
+            app.aboutTexts.insert(QString::fromStdString(code), textOf(text));
+    }
+    app.android = optionalObject(object, "android");
+    app.windows = optionalObject(object, "windows");
+    return app;
+}
+
+QString nimbSectionFor(const QString& id, const QString& section)
+{
+    if (isNimbSectionId(section))
+        return section;
+    for (const auto& app : builtInNimbApps()) {
+        if (app.id == id)
+            return app.section;
+    }
+    return QStringLiteral("general");
+}
+
+void setNimbApps(QList<NimbApp> apps)
+{
+    if (apps.isEmpty())
+        return;
+    appliedList() = std::move(apps);
+}
+
+const QList<NimbApp>& nimbApps()
+{
+    const auto& applied = appliedList();
+    return applied ? *applied : builtInNimbApps();
+}
+
+std::optional<NimbApp> nimbAppById(const QString& id)
+{
+    for (const auto& app : nimbApps()) {
+        if (app.id == id)
+            return app;
+    }
+    return std::nullopt;
+}
+
+QList<NimbSectionApps> nimbBySection(const QList<NimbApp>& apps)
+{
+    QList<NimbSectionApps> grouped;
+    for (const auto& section : kSections) {
+        QList<NimbApp> inSection;
+        for (const auto& app : apps) {
+            if (app.section == section.id)
+                inSection << app;
+        }
+        if (!inSection.isEmpty())
+            grouped.append({ section, std::move(inSection) });
+    }
+    return grouped;
+}
+
+} // namespace elvane

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "link/nimb_shared_task.h"
+#include "utils/json_text.h"
+#include "utils/observable.h"
+
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace elvane {
+
+class NimbApi;
+class PreferencesStore;
+
+// The saved version of every content file, as a JSON object of numbers.
+inline const QString kNimbContentVersionsKey = QStringLiteral("nimb.content.versions");
+
+using NimbContentVersions = QMap<QString, qint64>;
+
+// Raised by one after each refresh that stored at least one file.
+ObservableValue& nimbContentVersion();
+
+// The keys of the manifest's files that are newer than this build and than the saved copy and
+// that this build may use, in manifest order. Throws std::invalid_argument when a "v" or
+// "min_build" is there but is no number.
+QStringList nimbContentToFetch(const Json& manifest, const NimbContentVersions& saved);
+
+// Where a file key is stored inside `folder`, or nothing for a key that would lead outside it
+// (absolute, with a drive letter, with a ".." step, or empty).
+std::optional<QString> nimbContentPath(const QString& folder, const QString& key);
+
+// This app's content folder: "nimb_content" in its application-support folder.
+QString nimbContentFolder();
+
+// The once-per-process content refresh: downloads what the manifest offers, checks it and
+// stores it in the content folder.
+class NimbContent {
+public:
+    using StoreSource = std::function<PreferencesStore*()>;
+
+    NimbContent(NimbApi& api, StoreSource store, QString folder);
+
+    // The number of files this refresh stored; every call after the first joins the first.
+    QCoro::Task<int> refresh();
+
+private:
+    QCoro::Task<int> _run();
+
+    NimbApi& _api;
+    StoreSource _store;
+    QString _folder;
+    SharedTask<int> _task;
+};
+
+QCoro::Task<int> refreshNimbContent();
+
+} // namespace elvane

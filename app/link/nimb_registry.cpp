@@ -1,0 +1,133 @@
+#include "nimb_registry.h"
+
+#include "link/nimb_apps.h"
+#include "link/nimb_content.h"
+#include "link/nimb_store.h"
+#include "utils/nimb_api.h"
+#include "utils/preferences.h"
+
+#include <QNetworkAccessManager>
+#include <algorithm>
+#include <exception>
+
+namespace elvane {
+
+using namespace std::chrono_literals;
+
+ObservableValue& nimbRegistryVersion()
+{
+    static ObservableValue* version = new ObservableValue(0);
+    return *version;
+}
+
+bool applyNimbRegistry(const QString& text)
+{
+    const Json parsed = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
+    const Json& list = member(parsed, "apps");
+    if (!parsed.is_object() || !list.is_array())
+        return false;
+    QList<NimbApp> apps;
+    try {
+        for (const auto& entry : list) {
+            if (!entry.is_object())
+                return false;
+            apps << NimbApp::fromJson(entry);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (apps.size() < 2)
+        return false;
+    const bool hasSelf
+        = std::any_of(apps.cbegin(), apps.cend(), [](const NimbApp& app) { return app.id == kNimbAppId; });
+    if (!hasSelf) {
+        for (const auto& app : builtInNimbApps()) {
+            if (app.id == kNimbAppId) {
+                apps << app;
+                break;
+            }
+        }
+    }
+    setNimbApps(std::move(apps));
+    nimbRegistryVersion().setValue(nimbRegistryVersion().toInt() + 1);
+    return true;
+}
+
+NimbRegistry::NimbRegistry(NimbApi& api, StoreSource store, std::function<void()> afterCacheLoad)
+    : _api(api)
+    , _store(std::move(store))
+    , _afterCacheLoad(std::move(afterCacheLoad))
+{
+}
+
+QCoro::Task<> NimbRegistry::ensure()
+{
+    if (_loaded)
+        co_return;
+    if (!_cacheLoad.isStarted())
+        _cacheLoad = SharedTask<bool>::start(_loadCache());
+    co_await _cacheLoad.join();
+}
+
+QCoro::Task<bool> NimbRegistry::_loadCache()
+{
+    if (auto* store = _store()) {
+        if (const auto cached = store->text(kNimbRegistryKey))
+            applyNimbRegistry(*cached); // a broken copy leaves the built-in catalogue in place
+    }
+    _loaded = true;
+    refresh(); // neither is waited for: the cached catalogue is current already
+    if (_afterCacheLoad)
+        _afterCacheLoad();
+    co_return true;
+}
+
+QCoro::Task<bool> NimbRegistry::refresh(bool force)
+{
+    if (!force) {
+        if (_lastResult)
+            co_return *_lastResult;
+        if (_running.isStarted() && !_running.isFinished())
+            co_return co_await _running.join();
+    }
+    auto running = SharedTask<bool>::start(_fetchAndKeep());
+    _running = running;
+    co_return co_await running.join();
+}
+
+QCoro::Task<bool> NimbRegistry::_fetchAndKeep()
+{
+    const bool result = co_await _fetch();
+    _lastResult = result; // whichever fetch ends last decides
+    co_return result;
+}
+
+QCoro::Task<bool> NimbRegistry::_fetch()
+{
+    const auto client = _api.newClient(); // opened for this request only
+    const auto text
+        = co_await _api.fetchText(*client, _api.stampedUrl(QStringLiteral("/static/nimb-apps.json")), 20s);
+    if (!text || !applyNimbRegistry(*text))
+        co_return false;
+    auto* store = _store();
+    co_return store && store->setText(kNimbRegistryKey, *text);
+}
+
+NimbRegistry& nimbRegistry()
+{
+    static NimbRegistry* registry
+        = new NimbRegistry(NimbApi::instance(), nimbPreferences, [] { refreshNimbContent(); });
+    return *registry;
+}
+
+QCoro::Task<> ensureNimbRegistry()
+{
+    return nimbRegistry().ensure();
+}
+
+QCoro::Task<bool> refreshNimbRegistry(bool force)
+{
+    return nimbRegistry().refresh(force);
+}
+
+} // namespace elvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "family_server.h"
+#include "utils/nimb_api.h"
+
+#include <QCoro/QCoroTask>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+namespace elvane::testing {
+
+template <typename T> struct Outcome {
+    std::optional<T> value;
+    bool done = false;
+};
+
+template <typename T> QCoro::Task<> driveInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+// Starts a task and runs the event loop until it has finished, for at most `timeoutMs`.
+// The result is absent when the task did not finish in time.
+template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<Outcome<T>>();
+    driveInto(std::move(task), outcome);
+    return outcome;
+}
+
+template <typename T>
+std::optional<T> await(const std::shared_ptr<Outcome<T>>& outcome, int timeoutMs = 20000)
+{
+    if (!QTest::qWaitFor([&] { return outcome->done; }, timeoutMs))
+        return std::nullopt;
+    return outcome->value;
+}
+
+template <typename T> std::optional<T> finish(QCoro::Task<T> task, int timeoutMs = 20000)
+{
+    return await(start(std::move(task)), timeoutMs);
+}
+
+inline QCoro::Task<bool> asBool(QCoro::Task<> task)
+{
+    co_await std::move(task);
+    co_return true;
+}
+
+// Whether a task without result finished within `timeoutMs`.
+inline bool finished(QCoro::Task<> task, int timeoutMs = 20000)
+{
+    return finish(asBool(std::move(task)), timeoutMs).value_or(false);
+}
+
+// A family server on a free port of 127.0.0.1 serving `root` (an empty folder by default),
+// and a family client pointed at it that trusts its certificate.
+struct LocalFamily {
+    explicit LocalFamily(bool https = false, const QString& root = {})
+    {
+        tools::FamilyServer::Options options;
+        options.root = (root.isEmpty() ? folder.path() : root).toStdString();
+        options.https = https;
+        server = std::make_unique<tools::FamilyServer>(options);
+        started = server->start(0) && api.setBaseUrl(QString::fromStdString(server->baseUrl()));
+        if (https)
+            api.setExtraCaCertificates(
+                QSslCertificate::fromData(QByteArray::fromStdString(server->certificatePem())));
+    }
+
+    QString base() const { return QString::fromStdString(server->baseUrl()); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<tools::FamilyServer> server;
+    NimbApi api;
+    bool started = false;
+};
+
+inline tools::Answer answerWith(std::string body, int status = 0)
+{
+    tools::Answer answer;
+    answer.body = std::move(body);
+    answer.status = status;
+    return answer;
+}
+
+inline tools::Answer answerStatus(int status)
+{
+    tools::Answer answer;
+    answer.status = status;
+    return answer;
+}
+
+} // namespace elvane::testing
