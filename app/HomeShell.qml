@@ -94,9 +94,17 @@ Page {
                 anchors.fill: parent
                 currentIndex: shell.section
 
-                TarotScreen {}
-                RamalScreen {}
-                HistoryScreen {}
+                // Each section is made the first time it is shown and then kept alive, so its
+                // form and result survive switching; start-up makes only the first one.
+                component KeptSection: Loader {
+                    readonly property bool current: StackLayout.isCurrentItem
+                    onCurrentChanged: if (current) active = true
+                    Component.onCompleted: if (current) active = true
+                    active: false
+                }
+                KeptSection { sourceComponent: TarotScreen {} }
+                KeptSection { sourceComponent: RamalScreen {} }
+                KeptSection { sourceComponent: HistoryScreen {} }
             }
         }
     }
