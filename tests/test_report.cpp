@@ -497,7 +497,7 @@ private slots:
         QFETCH(QStringList, inOrder);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         PdfReportService service(folder.path() + "/Documents", viewer);
         setLang(appLanguage);
         const ElvaneRazivud report = ElvaneRazivud::build("ramal", rainCast(), *_data);
@@ -505,7 +505,7 @@ private slots:
         const ReportResult result = QCoro::waitFor(service.deliver(report.document, report.fileName));
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(result.path, folder.path() + "/Documents/ramal-reading.pdf");
-        QCOMPARE(viewer.opened, QStringList { result.path });
+        QCOMPARE(viewer.opened, QList<QUrl> { QUrl::fromLocalFile(result.path) });
 
         const QString text = pdfText(result.path);
         qsizetype from = 0;
@@ -548,7 +548,7 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         PdfReportService service(folder.path(), viewer);
         const ElvaneRazivud report = ElvaneRazivud::build("tarot", loveDraw(), *_data);
 
@@ -565,7 +565,10 @@ private slots:
         QCOMPARE(paths,
             (QStringList {
                 dir + "tarot-reading.pdf", dir + "tarot-reading (2).pdf", dir + "tarot-reading (3).pdf" }));
-        QCOMPARE(viewer.opened, paths);
+        QList<QUrl> opened;
+        for (const auto& path : paths)
+            opened << QUrl::fromLocalFile(path);
+        QCOMPARE(viewer.opened, opened);
         QCOMPARE(filesIn(folder.path()),
             (QStringList { "tarot-reading (2).pdf", "tarot-reading (3).pdf", "tarot-reading.pdf" }));
         QVERIFY(!first.isEmpty());
@@ -591,7 +594,7 @@ private slots:
                     { Json::array({ "tbl", Json::array({ Json::array({ "Alpha", "Bravo", "Charlie" }) }),
                         Json::array({ widths[0], widths[1], widths[2] }) }) }) } };
         QTemporaryDir folder;
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         const ReportResult result
             = QCoro::waitFor(PdfReportService(folder.path(), viewer).deliver(document, "t.pdf"));
         QVERIFY2(result.ok, qPrintable(result.reason));
@@ -621,7 +624,7 @@ private slots:
         const ElvaneRazivud report = ElvaneRazivud::build("ramal", rainCast(question), *_data);
         QCOMPARE(textOf(report.document["subtitle"]), question);
         QTemporaryDir folder;
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         const ReportResult result = QCoro::waitFor(
             PdfReportService(folder.path(), viewer).deliver(report.document, report.fileName));
         QVERIFY2(result.ok, qPrintable(result.reason));
@@ -651,7 +654,7 @@ private slots:
         QFETCH(QByteArray, document);
         QFETCH(QString, text);
         QTemporaryDir folder;
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         const ReportResult result = QCoro::waitFor(
             PdfReportService(folder.path(), viewer).deliver(Json::parse(document.toStdString()), "o.pdf"));
         QVERIFY2(result.ok, qPrintable(result.reason));
@@ -708,7 +711,7 @@ private slots:
                 QSKIP("this user may write into read-only folders");
             }
         }
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         const ReportResult result = QCoro::waitFor(
             PdfReportService(folder, viewer)
                 .deliver(ElvaneRazivud::build("ramal", rainCast(), *_data).document, fileName));
@@ -727,7 +730,7 @@ private slots:
         QFile blocker(root.filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        RecordingFileViewer viewer;
+        RecordingUrlLauncher viewer;
         PdfReportService service(root.filePath("file/reports"), viewer);
         RazivudButtonState state(_data.get(), &service);
         state.setCast(QVariant::fromValue(std::make_shared<const Json>(rainCast())));

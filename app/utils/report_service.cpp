@@ -6,7 +6,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,14 +76,9 @@ ReportResult saveNew(const QDir& folder, const QString& fileName, const QByteArr
 
 } // namespace
 
-bool DesktopFileViewer::open(const QString& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-PdfReportService::PdfReportService(QString folder, FileViewer& viewer)
+PdfReportService::PdfReportService(QString folder, UrlLauncher& launcher)
     : _folder(std::move(folder))
-    , _viewer(viewer)
+    , _launcher(launcher)
 {
 }
 
@@ -118,7 +112,7 @@ QCoro::Task<ReportResult> PdfReportService::deliver(const Json& document, const 
 
     ReportResult result = saveNew(folder, name, *bytes);
     if (result.ok)
-        _viewer.open(result.path); // the file is saved either way, and the message says where
+        _launcher.open(QUrl::fromLocalFile(result.path)); // saved either way; the message says where
     co_return result;
 }
 
@@ -138,8 +132,8 @@ void FakeReportService::release()
 
 ReportService& defaultReportService()
 {
-    static DesktopFileViewer viewer;
-    static PdfReportService service(PdfReportService::defaultFolder(), viewer);
+    static DesktopUrlLauncher launcher;
+    static PdfReportService service(PdfReportService::defaultFolder(), launcher);
     return service;
 }
 

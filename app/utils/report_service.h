@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/url_launcher.h"
 #include "utils/json_text.h"
 
 #include <QCoro/QCoroTask>
@@ -24,38 +25,12 @@ public:
     virtual QCoro::Task<ReportResult> deliver(const Json& document, const QString& fileName) = 0;
 };
 
-// Shows a saved file in the system's viewer for its type.
-class FileViewer {
-public:
-    virtual ~FileViewer() = default;
-    // True when an application took the file.
-    virtual bool open(const QString& path) = 0;
-};
-
-class DesktopFileViewer final : public FileViewer {
-public:
-    bool open(const QString& path) override;
-};
-
-// Records the files it is asked to open and opens none; for tests.
-class RecordingFileViewer final : public FileViewer {
-public:
-    bool open(const QString& path) override
-    {
-        opened << path;
-        return answer;
-    }
-
-    QStringList opened;
-    bool answer = true;
-};
-
 // The embedded service: draws the document as a PDF, saves it in a folder under the given
 // file name (numbered "name (2).pdf" and on rather than overwriting) and opens it. No network.
 class PdfReportService final : public ReportService {
 public:
-    // `viewer` must outlive the service.
-    PdfReportService(QString folder, FileViewer& viewer);
+    // `launcher` opens the saved file in the system's viewer; it must outlive the service.
+    PdfReportService(QString folder, UrlLauncher& launcher);
 
     // ELVANE_REPORTS_DIR when set, else the user's documents folder.
     static QString defaultFolder();
@@ -64,7 +39,7 @@ public:
 
 private:
     QString _folder;
-    FileViewer& _viewer;
+    UrlLauncher& _launcher;
 };
 
 // Records what it is handed and answers as told; holds its answer until release() when
