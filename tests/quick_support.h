@@ -2,9 +2,13 @@
 
 // Finding and clicking items of a running Qt Quick window, for tests and the screenshot tool.
 
+#include "main.h"
+
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
+#include <QQuickView>
 #include <QTest>
+#include <memory>
 
 namespace elvane::testing {
 
@@ -25,6 +29,23 @@ inline QQuickItem* findItem(QQuickItem* item, const QString& name, bool visibleO
 inline void clickItem(QQuickWindow* window, QQuickItem* item)
 {
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The app's root in a shown window of the given size; the caller checks status() is Ready.
+// The app's ElvaneApp must exist first.
+inline std::unique_ptr<QQuickView> openAppWindow(QSize size)
+{
+    auto view = std::make_unique<QQuickView>();
+    prepareEngine(*view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("qrc:/Elvane/AppRoot.qml")));
+    if (view->status() != QQuickView::Ready)
+        return view;
+    view->resize(size);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        qWarning("the test window was not shown");
+    return view;
 }
 
 } // namespace elvane::testing

@@ -63,14 +63,9 @@ private slots:
         QVERIFY(loaded.data);
         _app = std::make_unique<ElvaneApp>(loaded.data, &_preferences);
         _app->initialise();
-        _view = std::make_unique<QQuickView>();
-        prepareEngine(*_view->engine());
-        _view->setResizeMode(QQuickView::SizeRootObjectToView);
-        _view->setSource(QUrl("qrc:/Elvane/AppRoot.qml"));
+        _view = testing::openAppWindow(QSize(1280, 800));
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
-        _view->resize(1280, 800);
-        _view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
+        QVERIFY(_view->isExposed());
         showAt(1280, 800);
     }
 
