@@ -2,7 +2,10 @@
 
 // Finding and clicking items of a running Qt Quick window, for tests and the screenshot tool.
 
+#include "elvane_app.h"
+#include "i18n/i18n.h"
 #include "main.h"
+#include "utils/assets.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -29,6 +32,20 @@ inline QQuickItem* findItem(QQuickItem* item, const QString& name, bool visibleO
 inline void clickItem(QQuickWindow* window, QQuickItem* item)
 {
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The app as main() starts it: toolkit, the catalogue from `catalogAssets`, the installed
+// data and the root state. Null when the data cannot be loaded.
+inline std::unique_ptr<ElvaneApp> startApp(const AssetReader& catalogAssets, PreferencesStore* preferences)
+{
+    prepareToolkit();
+    QCoro::waitFor(initI18n(catalogAssets, preferences));
+    const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
+    if (!loaded.data)
+        return nullptr;
+    auto app = std::make_unique<ElvaneApp>(loaded.data, preferences);
+    app->initialise();
+    return app;
 }
 
 // The app's root in a shown window of the given size; the caller checks status() is Ready.

@@ -51,12 +51,8 @@ class TestShell : public QObject {
 private slots:
     void initTestCase()
     {
-        prepareToolkit();
-        QCoro::waitFor(initI18n(CatalogAssets(), &_preferences));
-        const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
-        QVERIFY(loaded.data);
-        _app = std::make_unique<ElvaneApp>(loaded.data, &_preferences);
-        _app->initialise();
+        _app = testing::startApp(CatalogAssets(), &_preferences);
+        QVERIFY(_app);
         _view = testing::openAppWindow(QSize(1280, 800));
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
         QVERIFY(_view->isExposed());
