@@ -44,11 +44,18 @@ int main(int argc, char* argv[])
         return 1;
     }
     const ElvaneData& data = *loaded.data;
+    // Names given on the command line pick the figures to measure; none measures all.
+    const QStringList only = application.arguments().mid(1);
+    auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
-    std::printf("ramal_cast: %.2f us\n",
-        medianMicros(201, 200, [&] { (void)ramalCast(data, "Will it rain?", "Travel"); }));
-    std::printf("tarot_cast: %.2f us\n",
-        medianMicros(201, 200, [&] { (void)tarotCast(data, "Will it rain?", "Travel"); }));
+    if (wanted("ramal_cast"))
+        std::printf("ramal_cast: %.2f us\n",
+            medianMicros(201, 200, [&] { (void)ramalCast(data, "Will it rain?", "Travel"); }));
+    if (wanted("tarot_cast"))
+        std::printf("tarot_cast: %.2f us\n",
+            medianMicros(201, 200, [&] { (void)tarotCast(data, "Will it rain?", "Travel"); }));
+    if (!wanted("history_add"))
+        return 0;
 
     QTemporaryDir dir;
     JsonFilePreferences preferences(dir.filePath("preferences.json"));

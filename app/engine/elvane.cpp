@@ -4,7 +4,9 @@
 #include "i18n/i18n.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace elvane {
@@ -22,16 +24,30 @@ namespace {
     QRandomGenerator* _secure() { return QRandomGenerator::system(); }
 
     // Unicode's default lower case, the same on every locale; scripts without case stay as they are.
-    std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
-
-    Json rowsJson(const Figure& figure) { return Json::array({ figure[0], figure[1], figure[2], figure[3] }); }
-
-    // A copy of the figure's record with the cast's own rows.
-    Json figureCopy(const Json& record, const Figure& figure)
+    std::string lower(const std::string& text)
     {
-        Json copy = record;
-        copy["rows"] = rowsJson(figure);
-        return copy;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii)
+            return QString::fromStdString(text).toLower().toStdString();
+        std::string lowered = text;
+        for (char& c : lowered) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return lowered;
+    }
+
+    // Joins the pieces into one text with a single allocation.
+    std::string joined(std::initializer_list<std::string_view> pieces)
+    {
+        size_t size = 0;
+        for (auto piece : pieces)
+            size += piece.size();
+        std::string text;
+        text.reserve(size);
+        for (auto piece : pieces)
+            text.append(piece);
+        return text;
     }
 
     std::string lensOf(const Json& section, const QString& topic)
@@ -88,7 +104,7 @@ std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, c
             missing = true;
             return Json();
         }
-        return figureCopy(*record, figure);
+        return *record;
     };
 
     Json judgeCopy = copyOf(judge);
@@ -99,20 +115,23 @@ std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, c
 
     const std::string verdict = textOfUtf8(member(judgeCopy, "verdict"));
     const std::string yesno = textOfUtf8(member(judgeCopy, "yesno"));
-    const std::string reading = "The Judge is " + textOfUtf8(member(judgeCopy, "name")) + " ("
-        + textOfUtf8(member(judgeCopy, "en")) + ") \u2014 " + textOfUtf8(member(judgeCopy, "reading")) + " For "
-        + lensOf(data.ramal, topic) + ", the elvane's verdict is " + lower(verdict) + ". The Right Witness ("
-        + textOfUtf8(member(rightCopy, "name")) + ") shows the matter as it now stands; the Left Witness ("
-        + textOfUtf8(member(leftCopy, "name")) + ") shows where it is heading.";
+    const std::string reading = joined({ "The Judge is ", textOfUtf8(member(judgeCopy, "name")), " (",
+        textOfUtf8(member(judgeCopy, "en")), ") \u2014 ", textOfUtf8(member(judgeCopy, "reading")), " For ",
+        lensOf(data.ramal, topic), ", the elvane's verdict is ", lower(verdict), ". The Right Witness (",
+        textOfUtf8(member(rightCopy, "name")), ") shows the matter as it now stands; the Left Witness (",
+        textOfUtf8(member(leftCopy, "name")), ") shows where it is heading." });
+    Json advice = member(judgeCopy, "advice");
 
     auto listOf = [&](const std::array<Figure, 4>& figures) {
         Json list = Json::array();
+        list.get_ref<Json::array_t&>().reserve(figures.size());
         for (const auto& figure : figures)
             list.push_back(copyOf(figure));
         return list;
     };
 
     Json cast = Json::object();
+    cast.get_ref<Json::object_t&>().reserve(14);
     cast["question"] = utf8(question.trimmed());
     cast["topic"] = utf8(topic);
     cast["mothers"] = listOf(mothers);
@@ -120,14 +139,14 @@ std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, c
     cast["nieces"] = listOf(nieces);
     cast["right_witness"] = std::move(rightCopy);
     cast["left_witness"] = std::move(leftCopy);
-    cast["judge"] = judgeCopy;
+    cast["judge"] = std::move(judgeCopy);
     cast["reconciler"] = copyOf(reconciler);
     if (missing)
         return std::nullopt;
     cast["verdict"] = verdict;
     cast["yesno"] = yesno;
     cast["reading"] = reading;
-    cast["advice"] = member(judgeCopy, "advice");
+    cast["advice"] = std::move(advice);
     return cast;
 }
 
@@ -176,11 +195,11 @@ std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, c
         drawn.push_back(std::move(card));
     }
 
-    const std::string reading = "For " + lensOf(data.tarot, topic) + ": the situation is coloured by "
-        + textOfUtf8(drawn[0]["name"]) + " (" + textOfUtf8(drawn[0]["meaning"]) + "). The cards advise "
-        + textOfUtf8(drawn[1]["name"]) + " \u2014 " + textOfUtf8(drawn[1]["meaning"]) + ". The likely outcome, "
-        + textOfUtf8(drawn[2]["name"]) + (reversed[2] ? " reversed" : "") + ", points to "
-        + textOfUtf8(drawn[2]["meaning"]) + ". Overall the reading is " + lower(verdict) + ".";
+    const std::string reading = joined({ "For ", lensOf(data.tarot, topic), ": the situation is coloured by ",
+        textOfUtf8(drawn[0]["name"]), " (", textOfUtf8(drawn[0]["meaning"]), "). The cards advise ",
+        textOfUtf8(drawn[1]["name"]), " \u2014 ", textOfUtf8(drawn[1]["meaning"]), ". The likely outcome, ",
+        textOfUtf8(drawn[2]["name"]), reversed[2] ? " reversed" : "", ", points to ", textOfUtf8(drawn[2]["meaning"]),
+        ". Overall the reading is ", lower(verdict), "." });
 
     Json cast = Json::object();
     cast["question"] = utf8(question.trimmed());

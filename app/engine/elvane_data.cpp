@@ -74,8 +74,13 @@ std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString*
         std::array<int, 4> rows {};
         for (int bit = 0; bit < 4; ++bit)
             rows[size_t(bit)] = (pattern >> (3 - bit)) & 1 ? 2 : 1;
-        auto it = data->figuresByRows.find(rowsKey(Json(rows)));
-        data->_byPattern[size_t(pattern)] = it == data->figuresByRows.end() ? nullptr : &it->second;
+        const Json rowsJson(rows);
+        auto it = data->figuresByRows.find(rowsKey(rowsJson));
+        if (it == data->figuresByRows.end())
+            continue;
+        Json& castFigure = data->_castFigures[size_t(pattern)];
+        castFigure = it->second;
+        castFigure["rows"] = rowsJson;
     }
     return data;
 }
@@ -107,7 +112,8 @@ const Json* ElvaneData::figureFor(const std::array<int, 4>& rows) const
             return nullptr;
         pattern = pattern * 2 + (row - 1);
     }
-    return _byPattern[size_t(pattern)];
+    const Json& castFigure = _castFigures[size_t(pattern)];
+    return castFigure.is_null() ? nullptr : &castFigure;
 }
 
 QStringList ElvaneData::ramalTopics() const { return topicsOf(ramal); }

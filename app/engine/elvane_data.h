@@ -37,12 +37,13 @@ public:
 
     static std::string rowsKey(const Json& rows);
 
-    // The record for four rows of 1 or 2, the same one figuresByRows holds under their key;
-    // null when there is none. A direct table, so a cast's nineteen lookups stay cheap.
+    // The record for four rows of 1 or 2 as a cast holds it: the record figuresByRows holds
+    // under their key, with these rows as numbers in its "rows"; null when there is none.
+    // Made once at load, so a cast's nineteen figures are plain copies.
     const Json* figureFor(const std::array<int, 4>& rows) const;
 
 private:
-    std::array<const Json*, 16> _byPattern {};
+    std::array<Json, 16> _castFigures {}; // null where the data has no record
 };
 
 } // namespace elvane

@@ -142,14 +142,20 @@ void History::_save()
             return; // without the backup in place the old text must not be overwritten
         _unreadable.reset();
     }
-    std::string list = "[";
+    size_t size = 2;
+    for (const auto& entry : std::as_const(_readings))
+        size += entry->storedText().size() + 1;
+    std::string& list = _storedList;
+    list.clear();
+    list.reserve(size);
+    list += '[';
     for (const auto& entry : std::as_const(_readings)) {
         if (list.size() > 1)
             list += ',';
         list += entry->storedText();
     }
     list += ']';
-    _preferences->setText(kKey, QString::fromStdString(list));
+    _preferences->setUtf8Text(kKey, list);
 }
 
 QString fmtIst(qint64 at)

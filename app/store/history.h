@@ -62,6 +62,7 @@ private:
     // The stored text as it was when a load met something unreadable; kept aside under a
     // backup key before the first save overwrites it.
     std::optional<QString> _unreadable;
+    std::string _storedList; // the list as last saved; its memory is reused by the next save
 };
 
 // India Standard Time for a saved reading: "1 Jan 1970, 05:30" for 0.

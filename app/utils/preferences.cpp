@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -22,6 +24,15 @@ namespace {
         if (it == values.end() || !it->is_string())
             return std::nullopt;
         return QString::fromStdString(it->get<std::string>());
+    }
+
+    // Copies into the text already held, so a long text saved again and again reuses its memory.
+    void storeText(nlohmann::ordered_json& slot, std::string_view value)
+    {
+        if (slot.is_string())
+            slot.get_ref<std::string&>().assign(value);
+        else
+            slot = std::string(value);
     }
 
     std::optional<qint64> integerIn(const nlohmann::ordered_json& values, const QString& key)
@@ -75,33 +86,55 @@ void JsonFilePreferences::read()
 
 namespace {
 
-    // Appends `text` as a JSON string. Copies runs that need no escape in one go, which keeps
-    // saving a long stored history cheap; the texts come from QString, so they are valid UTF-8.
-    void appendJsonString(std::string& out, const std::string& text)
+    // How many bytes each byte takes inside a JSON string: 1, 2 for \" \\ \n \r \t, 6 for \u00XX.
+    constexpr std::array<unsigned char, 256> kEscapedSize = [] {
+        std::array<unsigned char, 256> sizes {};
+        for (int c = 0; c < 256; ++c)
+            sizes[size_t(c)] = c < 0x20 ? 6 : 1;
+        for (int c : { '"', '\\', '\n', '\r', '\t' })
+            sizes[size_t(c)] = 2;
+        return sizes;
+    }();
+
+    // Appends `text` as a JSON string, sized once up front, so a long stored history is
+    // escaped in one pass without regrowing. The texts come from QString: valid UTF-8.
+    void appendJsonString(std::string& out, std::string_view text)
     {
         static const char* const hex = "0123456789abcdef";
-        out += '"';
-        size_t run = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c != '"' && c != '\\')
-                continue;
-            out.append(text, run, i - run);
-            run = i + 1;
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
+        size_t size = 2;
+        for (char c : text)
+            size += kEscapedSize[static_cast<unsigned char>(c)];
+        const size_t start = out.size();
+        out.resize(start + size);
+        char* to = out.data() + start;
+        *to++ = '"';
+        if (size == text.size() + 2) {
+            std::memcpy(to, text.data(), text.size());
+            to += text.size();
+        } else {
+            for (char ch : text) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (kEscapedSize[c] == 1) {
+                    *to++ = ch;
+                    continue;
+                }
+                *to++ = '\\';
+                switch (c) {
+                case '"': *to++ = '"'; break;
+                case '\\': *to++ = '\\'; break;
+                case '\n': *to++ = 'n'; break;
+                case '\r': *to++ = 'r'; break;
+                case '\t': *to++ = 't'; break;
+                default:
+                    *to++ = 'u';
+                    *to++ = '0';
+                    *to++ = '0';
+                    *to++ = hex[c >> 4];
+                    *to++ = hex[c & 0xF];
+                }
             }
         }
-        out.append(text, run, std::string::npos);
-        out += '"';
+        *to = '"';
     }
 
     // Renames `from` over `to` in one step, replacing what was there.
@@ -116,9 +149,14 @@ namespace {
 #endif
     }
 
-    std::string serialise(const nlohmann::ordered_json& values)
+    void serialise(const nlohmann::ordered_json& values, std::string& out)
     {
-        std::string out = "{";
+        size_t size = 2;
+        for (const auto& [key, value] : values.items())
+            size += key.size() + (value.is_string() ? value.get_ref<const std::string&>().size() : 24) + 4;
+        out.clear();
+        out.reserve(size + size / 8); // room for a usual share of escapes
+        out += '{';
         for (const auto& [key, value] : values.items()) {
             if (out.size() > 1)
                 out += ',';
@@ -130,7 +168,6 @@ namespace {
                 out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         }
         out += '}';
-        return out;
     }
 
 } // namespace
@@ -144,8 +181,8 @@ bool JsonFilePreferences::write()
     QTemporaryFile file(_path + QStringLiteral(".XXXXXX"));
     if (!file.open())
         return false;
-    const std::string text = serialise(_values);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+    serialise(_values, _written);
+    if (file.write(_written.data(), qint64(_written.size())) != qint64(_written.size()) || !file.flush())
         return false;
     file.close();
     if (!replaceFile(file.fileName(), _path))
@@ -160,7 +197,12 @@ std::optional<qint64> JsonFilePreferences::integer(const QString& key) const { r
 
 bool JsonFilePreferences::setText(const QString& key, const QString& value)
 {
-    _values[key.toStdString()] = value.toStdString();
+    return setUtf8Text(key, value.toStdString());
+}
+
+bool JsonFilePreferences::setUtf8Text(const QString& key, std::string_view value)
+{
+    storeText(_values[key.toStdString()], value);
     return write();
 }
 
@@ -183,10 +225,15 @@ std::optional<qint64> MemoryPreferences::integer(const QString& key) const { ret
 
 bool MemoryPreferences::setText(const QString& key, const QString& value)
 {
+    return setUtf8Text(key, value.toStdString());
+}
+
+bool MemoryPreferences::setUtf8Text(const QString& key, std::string_view value)
+{
     ++writes;
     if (failWrites)
         return false;
-    _values[key.toStdString()] = value.toStdString();
+    storeText(_values[key.toStdString()], value);
     return true;
 }
 

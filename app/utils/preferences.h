@@ -16,6 +16,9 @@ public:
     virtual std::optional<QString> text(const QString& key) const = 0;
     virtual std::optional<qint64> integer(const QString& key) const = 0;
     virtual bool setText(const QString& key, const QString& value) = 0;
+    // The same with the value already in UTF-8, which spares a long text two conversions;
+    // a text stored before under the key lends its memory to the new one.
+    virtual bool setUtf8Text(const QString& key, std::string_view value) = 0;
     virtual bool setInteger(const QString& key, qint64 value) = 0;
     virtual bool remove(const QString& key) = 0;
 };
@@ -37,6 +40,7 @@ public:
     std::optional<QString> text(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
     bool setText(const QString& key, const QString& value) override;
+    bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
 
@@ -46,6 +50,7 @@ private:
 
     QString _path;
     QString _setAside;
+    std::string _written; // the last file text; its memory is reused by the next write
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();
 };
 
@@ -55,6 +60,7 @@ public:
     std::optional<QString> text(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
     bool setText(const QString& key, const QString& value) override;
+    bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
     QStringList keys() const;
