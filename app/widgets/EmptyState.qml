@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Elvane
 
 // The message of an empty list: a glowing icon above a centred text.
@@ -14,16 +13,19 @@ ColumnLayout {
 
     Item { implicitHeight: 12 }
     Icon {
+        id: icon
         name: empty.icon
         size: 40
         color: Theme.alpha(Theme.accent, 0.7)
         Layout.alignment: Qt.AlignHCenter
-        layer.enabled: true
-        layer.effect: Glow {
-            radius: 16
-            samples: 33
+        TextGlow {
+            anchors.fill: parent
+            z: -1
+            text: icon.text
+            font: icon.font
+            horizontalAlignment: icon.horizontalAlignment
             color: Theme.alpha(Theme.accent, 0.6)
-            transparentBorder: true
+            blur: 16
         }
     }
     Label {

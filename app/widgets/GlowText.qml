@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Elvane
 
 // Headline text that glows in its own colour.
@@ -12,12 +11,16 @@ Label {
     font.pixelSize: size
     font.weight: Font.ExtraBold
     font.letterSpacing: 0.3
-    layer.enabled: true
-    layer.effect: Glow {
-        radius: 12
-        samples: 25
-        spread: 0.1
+
+    TextGlow {
+        anchors.fill: parent
+        z: -1
+        text: glowText.text
+        font: glowText.font
+        wrap: glowText.wrapMode !== Text.NoWrap
+        elide: glowText.elide !== Text.ElideNone
+        horizontalAlignment: glowText.effectiveHorizontalAlignment
         color: Theme.alpha(glowText.color, 0.55)
-        transparentBorder: true
+        blur: 12
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Elvane
 
 // A glowing HUD panel: diagonal fill from the tint over the surface, a thin tinted border
@@ -12,6 +11,13 @@ Item {
     property real radius: 16
     default property alias content: body.data
 
+    NeonGlow {
+        anchors.fill: parent
+        color: panel.tint
+        strength: panel.glow
+        radius: panel.radius
+    }
+
     Rectangle {
         id: face
         anchors.fill: parent
@@ -22,16 +28,6 @@ Item {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Qt.tint(Theme.surface, Theme.alpha(panel.tint, 0.10)) }
             GradientStop { position: 1; color: Theme.alpha(Theme.surface, 0.92) }
-        }
-        layer.enabled: panel.glow > 0
-        layer.effect: DropShadow {
-            transparentBorder: true
-            horizontalOffset: 0
-            verticalOffset: 0
-            radius: 18 * panel.glow
-            samples: 25
-            spread: 0.05
-            color: Theme.alpha(panel.tint, 0.28 * panel.glow + 0.12 * panel.glow)
         }
     }
 

@@ -33,6 +33,13 @@ HudPanel {
                     GradientStop { position: 0; color: Theme.accent }
                     GradientStop { position: 1; color: Theme.secondary }
                 }
+                NeonGlow {
+                    anchors.fill: parent
+                    z: -1
+                    color: Theme.accent
+                    strength: 0.5
+                    radius: 2
+                }
             }
             Icon {
                 name: card.icon

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Elvane
 
 // One Tarot card that turns over around its vertical axis: the back up to half way, then
@@ -50,12 +49,12 @@ Item {
             GradientStop { position: 0; color: "#3b0764" }
             GradientStop { position: 1; color: "#12021f" }
         }
-        layer.enabled: true
-        layer.effect: DropShadow {
-            transparentBorder: true
-            radius: 14
-            samples: 29
+        SoftGlow {
+            anchors.fill: parent
+            z: -1
             color: Theme.alpha(Theme.accent, 0.35)
+            blur: 14
+            radius: 12
         }
         Label {
             anchors.centerIn: parent
@@ -90,12 +89,12 @@ Item {
                 angle: card.model.reversed === true ? 180 : 0
             }
         ]
-        layer.enabled: true
-        layer.effect: DropShadow {
-            transparentBorder: true
-            radius: 16
-            samples: 33
+        SoftGlow {
+            anchors.fill: parent
+            z: -1
             color: Theme.alpha(Theme.gold, 0.45)
+            blur: 16
+            radius: 12
         }
 
         Label {

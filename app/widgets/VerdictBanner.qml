@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Elvane
 
 // The answer: the translated verdict in its colour and the yes/no answer in a pill.

@@ -1,6 +1,11 @@
 #include "hud.h"
 
+#include "texture_node.h"
+
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
+#include <cmath>
 #include <QRadialGradient>
 #include <algorithm>
 
@@ -30,7 +35,7 @@ namespace {
     }
 } // namespace
 
-void _HudPainter::paint(QPainter* painter, const QSizeF& size) const
+void _HudPainter::paintGlows(QPainter* painter, const QSizeF& size) const
 {
     const double w = size.width();
     const double h = size.height();
@@ -44,18 +49,46 @@ void _HudPainter::paint(QPainter* painter, const QSizeF& size) const
     const double r = 0.55 * std::max(w, h);
     glow(painter, { 0.08 * w, 0.02 * h }, r, _inputs.primary, dark ? 0.16 : 0.07);
     glow(painter, { 0.95 * w, 0.92 * h }, 0.9 * r, _inputs.secondary, dark ? 0.12 : 0.05);
-
-    painter->setPen(QPen(dark ? withOpacity(Qt::white, 0.035) : withOpacity(_inputs.primary, 0.05), 1));
-    for (double x = 0; x < w; x += 36)
-        painter->drawLine(QPointF(x, 0), QPointF(x, h));
-    for (double y = 0; y < h; y += 36)
-        painter->drawLine(QPointF(0, y), QPointF(w, y));
 }
 
-HudBackground::HudBackground(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+QColor _HudPainter::gridColour() const
 {
-    setOpaquePainting(true);
+    return _inputs.dark ? withOpacity(Qt::white, 0.035) : withOpacity(_inputs.primary, 0.05);
+}
+
+namespace {
+
+    constexpr int kGlowScale = 4; // the glows are painted at 1/4 of the size
+
+    // The glow picture and, above it, the grid lines.
+    class HudNode : public QSGNode {
+    public:
+        HudNode()
+        {
+            appendChildNode(&glows);
+            appendChildNode(&grid);
+            glows.setFlag(OwnedByParent, false);
+            grid.setFlag(OwnedByParent, false);
+        }
+        ~HudNode() override
+        {
+            removeChildNode(&glows);
+            removeChildNode(&grid);
+            while (QSGNode* line = grid.firstChild()) {
+                grid.removeChildNode(line);
+                delete line;
+            }
+        }
+        TextureNode glows;
+        QSGNode grid;
+    };
+
+} // namespace
+
+HudBackground::HudBackground(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
 }
 
 void HudBackground::setInputs(HudPainterInputs next)
@@ -64,7 +97,7 @@ void HudBackground::setInputs(HudPainterInputs next)
     _inputs = next;
     if (repaint) {
         emit inputsChanged();
-        update();
+        polish();
     }
 }
 
@@ -73,12 +106,69 @@ void HudBackground::setSecondary(const QColor& c) { auto n = _inputs; n.secondar
 void HudBackground::setBackground(const QColor& c) { auto n = _inputs; n.background = c; setInputs(n); }
 void HudBackground::setDark(bool dark) { auto n = _inputs; n.dark = dark; setInputs(n); }
 
-void HudBackground::paint(QPainter* painter)
+void HudBackground::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    _HudPainter(_inputs).paint(painter, size());
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void HudBackground::updatePolish()
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const QSize scaled(int(std::ceil(width() / kGlowScale)), int(std::ceil(height() / kGlowScale)));
+    QImage picture(scaled, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scaled.width() / width(), scaled.height() / height());
+        _HudPainter(_inputs).paintGlows(&painter, size());
+    }
+    _glows = picture;
+    _glowsChanged = true;
     ++_paintCount;
     emit painted();
+    update();
+}
+
+QSGNode* HudBackground::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    if (_glows.isNull() || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<HudNode*>(old);
+    if (!node)
+        node = new HudNode;
+    if (_glowsChanged || !node->glows.hasTexture()) {
+        node->glows.setImage(window(), _glows);
+        _glowsChanged = false;
+    }
+    node->glows.setPieceCount(window(), 1);
+    node->glows.setPiece(0, boundingRect(), QRectF(QPointF(0, 0), QSizeF(_glows.size())));
+
+    // One thin rectangle a line: vertical lines first, then horizontal ones.
+    std::vector<QRectF> lines;
+    for (double x = 0; x < width(); x += _HudPainter::kGridStep)
+        lines.emplace_back(x, 0, 1, height());
+    for (double y = 0; y < height(); y += _HudPainter::kGridStep)
+        lines.emplace_back(0, y, width(), 1);
+    const QColor colour = _HudPainter(_inputs).gridColour();
+    while (node->grid.childCount() > int(lines.size())) {
+        QSGNode* extra = node->grid.lastChild();
+        node->grid.removeChildNode(extra);
+        delete extra;
+    }
+    while (node->grid.childCount() < int(lines.size()))
+        node->grid.appendChildNode(window()->createRectangleNode());
+    int index = 0;
+    for (QSGNode* child = node->grid.firstChild(); child; child = child->nextSibling(), ++index) {
+        auto* line = static_cast<QSGRectangleNode*>(child);
+        line->setRect(lines[size_t(index)]);
+        line->setColor(colour);
+    }
+    return node;
 }
 
 } // namespace elvane

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace elvane {
@@ -16,14 +17,20 @@ struct HudPainterInputs {
     bool operator==(const HudPainterInputs&) const = default;
 };
 
-// Paints the background gradient, the two soft glows and the 36-pixel grid.
+// Paints the background gradient and the two soft glows, and tells the colour of the
+// 36-pixel grid drawn over them.
 class _HudPainter {
 public:
+    static constexpr double kGridStep = 36;
+
     explicit _HudPainter(HudPainterInputs inputs)
         : _inputs(inputs)
     {
     }
-    void paint(QPainter* painter, const QSizeF& size) const;
+    // The gradient and the glows over `size`; they are smooth, so the painter may be scaled
+    // down and the picture stretched back up without visible change.
+    void paintGlows(QPainter* painter, const QSizeF& size) const;
+    QColor gridColour() const;
     // True exactly when the picture would differ from the one `previous` painted.
     bool shouldRepaint(const _HudPainter& previous) const { return !(_inputs == previous._inputs); }
 
@@ -32,8 +39,9 @@ private:
 };
 
 // The painted background behind the home shell. It repaints when its colours change or its
-// size does, never because the content above it scrolls or rebuilds.
-class HudBackground : public QQuickPaintedItem {
+// size does, never because the content above it scrolls or rebuilds. The glows are painted
+// at a quarter of the size and stretched; the grid lines are drawn by the scene graph.
+class HudBackground : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor primary READ primary WRITE setPrimary NOTIFY inputsChanged)
@@ -55,17 +63,22 @@ public:
     void setDark(bool dark);
     int paintCount() const { return _paintCount; }
 
-    void paint(QPainter* painter) override;
-
 signals:
     void inputsChanged();
     void painted();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     void setInputs(HudPainterInputs next);
 
     HudPainterInputs _inputs;
     int _paintCount = 0;
+    QImage _glows;
+    bool _glowsChanged = false;
 };
 
 } // namespace elvane
