@@ -23,14 +23,6 @@ Item {
         }
     }
 
-    Component {
-        id: readingPage
-        ReadingPage {
-            objectName: "readingPage"
-            onBack: pages.pop()
-        }
-    }
-
     Shortcut {
         sequences: ["Ctrl+1"]
         onActivated: ElvaneApp.section.value = 0
@@ -52,7 +44,9 @@ Item {
             snackTimer.restart()
         }
         function onOpenReading(kind, cast, time) {
-            pages.push(readingPage, { kind: kind, cast: cast, time: time })
+            // Named by file, so the page is only compiled when a reading is first reopened.
+            const page = pages.push("screens/ReadingPage.qml", { kind: kind, cast: cast, time: time })
+            page.back.connect(() => pages.pop())
         }
     }
 

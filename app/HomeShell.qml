@@ -95,16 +95,17 @@ Page {
                 currentIndex: shell.section
 
                 // Each section is made the first time it is shown and then kept alive, so its
-                // form and result survive switching; start-up makes only the first one.
+                // form and result survive switching; start-up makes only the first one. They
+                // are named by file, so the others are not even compiled before they are shown.
                 component KeptSection: Loader {
                     readonly property bool current: StackLayout.isCurrentItem
                     onCurrentChanged: if (current) active = true
                     Component.onCompleted: if (current) active = true
                     active: false
                 }
-                KeptSection { sourceComponent: TarotScreen {} }
-                KeptSection { sourceComponent: RamalScreen {} }
-                KeptSection { sourceComponent: HistoryScreen {} }
+                KeptSection { source: "screens/TarotScreen.qml" }
+                KeptSection { source: "screens/RamalScreen.qml" }
+                KeptSection { source: "screens/HistoryScreen.qml" }
             }
         }
     }

@@ -1,8 +1,11 @@
 #include "i18n.h"
 
 #include "utils/assets.h"
-#include "utils/json_text.h"
 #include "utils/preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace elvane {
 
@@ -30,8 +33,57 @@ namespace {
 
     const QString kLangKey = QStringLiteral("app_lang");
 
+    // The JSON spelling of a value that should have been a text: a text as it is, anything
+    // else as it is written in JSON ("null", "12").
+    QString textOf(const QJsonValue& value)
+    {
+        switch (value.type()) {
+        case QJsonValue::String: return value.toString();
+        case QJsonValue::Null: return QStringLiteral("null");
+        case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        case QJsonValue::Double: {
+            const double number = value.toDouble();
+            return number == double(qint64(number)) ? QString::number(qint64(number)) : QString::number(number, 'g', 17);
+        }
+        case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+        case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        case QJsonValue::Undefined: break;
+        }
+        return QStringLiteral("null");
+    }
+
+    QHash<QString, QString> tableOf(const QJsonObject& table)
+    {
+        QHash<QString, QString> texts;
+        texts.reserve(table.size());
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            texts.insert(it.key(), textOf(it.value()));
+        return texts;
+    }
+
+    // The catalogue's tables, or nothing when the catalogue is unusable: not an object of
+    // objects (one unusable table makes the whole catalogue unusable).
+    std::optional<QJsonObject> tablesOf(const QByteArray& bytes)
+    {
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return std::nullopt;
+        QJsonObject tables = document.object();
+        for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+            if (!it.value().isObject())
+                return std::nullopt;
+        }
+        return tables;
+    }
+
+    // The catalogue is read at start but only parsed when a language other than English is
+    // first chosen, and each language's table is only made when that language is chosen.
     struct I18nState {
-        Catalog catalog;
+        QByteArray source;
+        bool parsed = false;
+        std::optional<QJsonObject> tables;
+        Catalog made;
         PreferencesStore* preferences = nullptr;
         // The current language's table, looked up again only when the language changes.
         const QHash<QString, QString>* table = nullptr;
@@ -46,8 +98,20 @@ namespace {
     void selectTable(const QString& code)
     {
         auto& s = state();
-        auto it = s.catalog.constFind(code);
-        s.table = (code == QLatin1String("en") || it == s.catalog.constEnd()) ? nullptr : &it.value();
+        s.table = nullptr;
+        if (code == QLatin1String("en"))
+            return;
+        if (!s.parsed) {
+            s.tables = tablesOf(s.source);
+            s.source.clear();
+            s.parsed = true;
+        }
+        if (!s.tables || !s.tables->contains(code))
+            return;
+        auto it = s.made.find(code);
+        if (it == s.made.end())
+            it = s.made.insert(code, tableOf(s.tables->value(code).toObject()));
+        s.table = &it.value();
     }
 
 } // namespace
@@ -84,19 +148,12 @@ ObservableValue& appLang()
 
 Catalog parseCatalog(const QByteArray& bytes)
 {
-    const Json parsed = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!parsed.is_object())
+    const auto tables = tablesOf(bytes);
+    if (!tables)
         return {};
     Catalog catalog;
-    for (const auto& [code, table] : parsed.items()) {
-        if (!table.is_object())
-            return {}; // one unusable table makes the whole catalogue unusable
-        QHash<QString, QString> texts;
-        texts.reserve(qsizetype(table.size()));
-        for (const auto& [source, translation] : table.items())
-            texts.insert(QString::fromStdString(source), textOf(translation));
-        catalog.insert(QString::fromStdString(code), std::move(texts));
-    }
+    for (auto it = tables->constBegin(); it != tables->constEnd(); ++it)
+        catalog.insert(it.key(), tableOf(it.value().toObject()));
     return catalog;
 }
 
@@ -105,7 +162,10 @@ QCoro::Task<> initI18n(const AssetReader& assets, PreferencesStore* preferences)
     auto& s = state();
     s.preferences = preferences;
     const auto bytes = assets.read(QStringLiteral("assets/i18n.json"));
-    s.catalog = bytes ? parseCatalog(*bytes) : Catalog {};
+    s.source = bytes ? *bytes : QByteArray();
+    s.parsed = false;
+    s.tables.reset();
+    s.made.clear();
     selectTable(appLang().toText());
 
     if (preferences) {

@@ -7,6 +7,7 @@ import Elvane
 // result with every card face up, and the report button.
 Page {
     id: page
+    objectName: "readingPage"
 
     required property string kind
     required property var cast

@@ -1,6 +1,8 @@
 #include "assets.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QResource>
 
 namespace elvane {
 
@@ -16,7 +18,12 @@ namespace {
 
 std::optional<QByteArray> ResourceAssets::read(const QString& path) const
 {
-    return readFile(QStringLiteral(":/") + path);
+    // Read in place: an uncompressed resource is handed over without a copy.
+    const QString file = QStringLiteral(":/") + path;
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    const QResource resource(file);
+    return resource.uncompressedData();
 }
 
 FolderAssets::FolderAssets(QString folder)

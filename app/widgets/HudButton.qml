@@ -1,11 +1,20 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Elvane
 
-// The app's buttons: filled (accent), outlined or plain text, with an optional icon.
-Button {
+// The app's buttons: filled (accent), outlined or plain text, with an optional icon. Built on
+// the bare button template: the look is all our own, so the style's button is never loaded.
+T.Button {
     id: button
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    topInset: 6
+    bottomInset: 6
 
     enum Kind { Filled, Outlined, Text }
     property int kind: HudButton.Filled

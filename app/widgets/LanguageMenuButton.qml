@@ -39,50 +39,7 @@ ToolButton {
     Loader {
         id: menuLoader
         active: false
-        sourceComponent: languageMenu
-    }
-
-    Component {
-        id: languageMenu
-    Menu {
-        id: menu
-        objectName: "languageMenu"
-        y: button.height
-        width: 220
-        background: Rectangle {
-            implicitWidth: 220
-            color: Theme.surface
-            radius: 12
-            border.color: Theme.border
-        }
-
-        Repeater {
-            model: I18n.languages
-            delegate: MenuItem {
-                required property var modelData
-                readonly property bool current: modelData.code === I18n.lang
-                objectName: "language_" + modelData.code
-                height: 48
-                width: menu.width
-                onTriggered: I18n.setLang(modelData.code)
-                contentItem: RowLayout {
-                    spacing: 8
-                    Icon {
-                        name: "check"
-                        size: 16
-                        color: Theme.accent
-                        opacity: parent.parent.current ? 1 : 0
-                        Layout.preferredWidth: 16
-                    }
-                    Label {
-                        text: parent.parent.modelData.nativeName
-                        textFormat: Text.PlainText
-                        color: Theme.onSurface
-                        Layout.fillWidth: true
-                    }
-                }
-            }
-        }
-    }
+        source: "LanguageMenu.qml"
+        onLoaded: item.y = Qt.binding(() => button.height)
     }
 }
