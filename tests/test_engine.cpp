@@ -2,6 +2,7 @@
 #include "engine/random_seam.h"
 
 #include <QSet>
+#include "figure_rows.h"
 #include "json_compare.h"
 
 #include <QTest>
@@ -31,13 +32,7 @@ Json ramalSection(const std::string& judgeVerdict = "Favourable")
 {
     Json figures = Json::array();
     for (int code = 0; code < 16; ++code) {
-        Json rows = Json::array();
-        std::string key;
-        for (int bit = 3; bit >= 0; --bit) {
-            const int row = (code >> bit) & 1 ? 2 : 1;
-            rows.push_back(row);
-            key += (key.empty() ? "" : ",") + std::to_string(row);
-        }
+        const auto [rows, key] = figureRows(code);
         Json figure = Json::object();
         figure["rows"] = rows;
         figure["name"] = "N" + key;

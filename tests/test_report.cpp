@@ -7,6 +7,7 @@
 #include "utils/report_service.h"
 #include "widgets/razivud_report.h"
 
+#include "figure_rows.h"
 #include "json_compare.h"
 
 #include <QCryptographicHash>
@@ -78,13 +79,7 @@ Json ramalSection()
 {
     Json figures = Json::array();
     for (int code = 0; code < 16; ++code) {
-        Json rows = Json::array();
-        std::string key;
-        for (int bit = 3; bit >= 0; --bit) {
-            const int row = (code >> bit) & 1 ? 2 : 1;
-            rows.push_back(row);
-            key += (key.empty() ? "" : ",") + std::to_string(row);
-        }
+        const auto [rows, key] = figureRows(code);
         figures.push_back(Json { { "rows", rows }, { "name", "N" + key }, { "en", "E" + key },
             { "planet", "P" + key }, { "reading", "Reading " + key + "." }, { "verdict", "Favourable" },
             { "yesno", "Y" + key }, { "advice", "Advice " + key + "." } });

@@ -33,23 +33,13 @@ namespace {
 
     const QString kLangKey = QStringLiteral("app_lang");
 
-    // The JSON spelling of a value that should have been a text: a text as it is, anything
-    // else as it is written in JSON ("null", "12").
+    // A translation as a text; a value that is no text counts as its JSON spelling ("null", "12").
     QString textOf(const QJsonValue& value)
     {
-        switch (value.type()) {
-        case QJsonValue::String: return value.toString();
-        case QJsonValue::Null: return QStringLiteral("null");
-        case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        case QJsonValue::Double: {
-            const double number = value.toDouble();
-            return number == double(qint64(number)) ? QString::number(qint64(number)) : QString::number(number, 'g', 17);
-        }
-        case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-        case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-        case QJsonValue::Undefined: break;
-        }
-        return QStringLiteral("null");
+        if (value.isString())
+            return value.toString();
+        const QByteArray inList = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(inList.mid(1, inList.size() - 2)); // without the list's brackets
     }
 
     QHash<QString, QString> tableOf(const QJsonObject& table)

@@ -8,7 +8,7 @@ ToolButton {
     id: button
     objectName: "languageButton"
 
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && !(menuLoader.item && menuLoader.item.visible) // not over the open menu
     ToolTip.delay: 600
     ToolTip.text: Tr.t("Language")
     Accessible.name: Tr.t("Language")

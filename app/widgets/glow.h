@@ -10,11 +10,54 @@
 namespace elvane {
 
 struct BoxShadow;
+class TextureNode;
+
+// An item drawn from one blurred image. The image is made on the GUI thread when the look
+// or the size it depends on changes (never per frame) and handed to the scene graph as a
+// texture, which is only made anew when the image is a new one.
+class GlowImageItem : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    // What the image depends on besides the look: the whole size, or only the width.
+    enum class Follows { Size, Width };
+    explicit GlowImageItem(Follows follows, QQuickItem* parent = nullptr);
+
+signals:
+    void lookChanged();
+
+protected:
+    // Sets a part of the look; a new value asks for a new image.
+    template <typename T>
+    void setLook(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit lookChanged();
+        polish();
+    }
+
+    // The image for the current look and size; null draws nothing.
+    virtual QImage makeImage() = 0;
+    // Lays the texture's pieces out over the item.
+    virtual void placePieces(TextureNode* node, const QSize& imageSize) const = 0;
+
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+private:
+    Follows _follows;
+    QImage _image;
+    bool _imageChanged = false;
+};
 
 // Soft shadows around a rounded box the size of this item (usually filling a panel, below
 // it). Drawn from a blurred image made once per look and stretched as a nine-patch; boxes
 // too small for that get an image of their own.
-class BoxGlow : public QQuickItem {
+class BoxGlow : public GlowImageItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
@@ -24,33 +67,21 @@ public:
     explicit BoxGlow(QQuickItem* parent = nullptr);
 
     QColor color() const { return _color; }
-    void setColor(const QColor& color);
+    void setColor(const QColor& color) { setLook(_color, color); }
     qreal radius() const { return _radius; }
-    void setRadius(qreal radius);
-
-    // The image the glow is drawn from now, and whether it is a nine-patch (else it is the
-    // whole glow of this item's size). Null while there is nothing to draw.
-    QImage image() const { return _image; }
-    bool ninePatch() const { return _ninePatch; }
-
-signals:
-    void lookChanged();
+    void setRadius(qreal radius) { setLook(_radius, radius); }
 
 protected:
     virtual std::vector<BoxShadow> shadows() const = 0;
-    void changed();
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void updatePolish() override;
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    QImage makeImage() override;
+    void placePieces(TextureNode* node, const QSize& imageSize) const override;
 
 private:
     QColor _color = Qt::transparent;
     qreal _radius = 0;
-    QImage _image;
     bool _ninePatch = false;
     int _outside = 0; // how far the image reaches beyond the item
     int _border = 0; // the nine-patch border width
-    bool _imageChanged = false;
 };
 
 // The neon glow: two shadows of the colour whose strength is `strength` (0 to 1).
@@ -62,7 +93,7 @@ class NeonGlow : public BoxGlow {
 public:
     using BoxGlow::BoxGlow;
     qreal strength() const { return _strength; }
-    void setStrength(qreal strength);
+    void setStrength(qreal strength) { setLook(_strength, strength); }
 
 protected:
     std::vector<BoxShadow> shadows() const override;
@@ -80,7 +111,7 @@ class SoftGlow : public BoxGlow {
 public:
     using BoxGlow::BoxGlow;
     qreal blur() const { return _blur; }
-    void setBlur(qreal blur);
+    void setBlur(qreal blur) { setLook(_blur, blur); }
 
 protected:
     std::vector<BoxShadow> shadows() const override;
@@ -92,7 +123,7 @@ private:
 // The blurred shadow of a text, placed under the Text item it fills so the text glows in
 // its own colour. Lays the text out as the item above it does: same text, font and width,
 // wrapping or eliding as told.
-class TextGlow : public QQuickItem {
+class TextGlow : public GlowImageItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)
@@ -107,33 +138,25 @@ public:
     explicit TextGlow(QQuickItem* parent = nullptr);
 
     QString text() const { return _text; }
-    void setText(const QString& text);
+    void setText(const QString& text) { setLook(_text, text); }
     QFont font() const { return _font; }
-    void setFont(const QFont& font);
+    void setFont(const QFont& font) { setLook(_font, font); }
     QColor color() const { return _color; }
-    void setColor(const QColor& color);
+    void setColor(const QColor& color) { setLook(_color, color); }
     qreal blur() const { return _blur; }
-    void setBlur(qreal blur);
+    void setBlur(qreal blur) { setLook(_blur, blur); }
     bool wrap() const { return _wrap; }
-    void setWrap(bool wrap);
+    void setWrap(bool wrap) { setLook(_wrap, wrap); }
     bool elide() const { return _elide; }
-    void setElide(bool elide);
+    void setElide(bool elide) { setLook(_elide, elide); }
     int horizontalAlignment() const { return _alignment; }
-    void setHorizontalAlignment(int alignment);
-
-    QImage image() const { return _image; }
-
-signals:
-    void lookChanged();
+    void setHorizontalAlignment(int alignment) { setLook(_alignment, alignment); }
 
 protected:
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void updatePolish() override;
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    QImage makeImage() override;
+    void placePieces(TextureNode* node, const QSize& imageSize) const override;
 
 private:
-    void changed();
-
     QString _text;
     QFont _font;
     QColor _color = Qt::transparent;
@@ -141,9 +164,7 @@ private:
     bool _wrap = false;
     bool _elide = false;
     int _alignment = Qt::AlignLeft;
-    QImage _image;
     int _margin = 0;
-    bool _imageChanged = false;
 };
 
 } // namespace elvane

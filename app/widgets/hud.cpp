@@ -4,10 +4,10 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGRectangleNode>
-#include <cmath>
 #include <QRadialGradient>
+#include <QSGRectangleNode>
 #include <algorithm>
+#include <cmath>
 
 namespace elvane {
 
@@ -72,12 +72,9 @@ namespace {
         }
         ~HudNode() override
         {
+            // The members go with this node; the grid's lines go with the grid.
             removeChildNode(&glows);
             removeChildNode(&grid);
-            while (QSGNode* line = grid.firstChild()) {
-                grid.removeChildNode(line);
-                delete line;
-            }
         }
         TextureNode glows;
         QSGNode grid;

@@ -161,6 +161,11 @@ int main(int argc, char* argv[])
             app.showSection(ElvaneApp::MyReadings);
             settle(300);
             click("clearAllButton");
+        } else if (scene == "language-menu") {
+            if (find("backButton"))
+                click("backButton");
+            app.showSection(ElvaneApp::Tarot);
+            click("languageButton");
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             QQmlComponent deck(view.engine());
