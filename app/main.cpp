@@ -5,11 +5,12 @@
 #include "i18n/i18n.h"
 #include "link/nimb_store.h"
 #include "utils/assets.h"
+#include "utils/font_warm_up.h"
+#include "utils/icon_font.h"
 #include "utils/nimb_api.h"
 #include "utils/preferences.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -47,7 +48,9 @@ void prepareToolkit()
     QCoreApplication::setOrganizationName(QStringLiteral("TALVEN"));
     QCoreApplication::setApplicationName(QStringLiteral("Elvane"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+    waitForFontConfiguration();
+    registerIconFont();
+    startReadingFontList(); // beside the window's creation
     QFont font = QGuiApplication::font();
     font.setFamilies(fontFallbacks());
     QGuiApplication::setFont(font);
@@ -71,6 +74,7 @@ QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetR
     co_await initI18n(assets, runtime->preferences.get());
     const auto loaded = co_await ElvaneData::load(assets);
 
+    waitForFontList(); // the views are about to need fonts anyway
     prepareEngine(*window.engine());
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.setColor(QColor::fromRgba(0xFF070A12));

@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "utils/icon_font.h"
+
 namespace elvane {
 
 namespace {
@@ -42,7 +44,7 @@ ThemeBridge::ThemeBridge(QObject* parent)
 {
 }
 
-QString ThemeBridge::iconFont() { return QStringLiteral("Material Icons"); }
+QString ThemeBridge::iconFont() { return iconFontFamily(); }
 
 QString ThemeBridge::emojiFont()
 {

@@ -2,6 +2,7 @@
 
 #include "first_frame_probe.h"
 #include "main.h"
+#include "utils/font_warm_up.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
@@ -11,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(ElvanePlugin)
 
 int main(int argc, char* argv[])
 {
+    elvane::startReadingFontConfiguration(); // beside the application object's creation
     QGuiApplication application(argc, argv);
     elvane::prepareToolkit();
 

@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtquick-dialogs qml6-module-qttest
   qt6-qpa-plugins libgl-dev libgl1-mesa-dri
-  qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl
+  qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libfontconfig-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fontconfig
   xvfb xauth poppler-utils
 )

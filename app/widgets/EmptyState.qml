@@ -21,9 +21,10 @@ ColumnLayout {
         TextGlow {
             anchors.fill: parent
             z: -1
-            text: icon.text
-            font: icon.font
-            horizontalAlignment: icon.horizontalAlignment
+            text: icon.name
+            font.family: Theme.iconFont
+            font.pixelSize: icon.size
+            horizontalAlignment: Text.AlignHCenter
             color: Theme.alpha(Theme.accent, 0.6)
             blur: 16
         }

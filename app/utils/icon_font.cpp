@@ -1,0 +1,30 @@
+#include "icon_font.h"
+
+#include "font_family.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+namespace elvane {
+
+namespace {
+
+    constexpr char kBundledFamily[] = "Material Icons";
+    constexpr char kFamily[] = "Elvane Symbols"; // as long as the bundled name: renamed in place
+
+} // namespace
+
+void registerIconFont()
+{
+    QFile file(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("The icon font is missing from the app's resources");
+        return;
+    }
+    if (QFontDatabase::addApplicationFontFromData(withFamilyRenamed(file.readAll(), kBundledFamily, kFamily)) < 0)
+        qWarning("The icon font could not be registered");
+}
+
+QString iconFontFamily() { return QString::fromLatin1(kFamily); }
+
+} // namespace elvane
