@@ -39,9 +39,8 @@ Item {
     Connections {
         target: Notifier
         function onMessage(text) {
-            snack.text = text
-            snack.open()
-            snackTimer.restart()
+            snackBar.active = true
+            snackBar.item.show(text)
         }
         function onOpenReading(kind, cast, time) {
             // Named by file, so the page is only compiled when a reading is first reopened.
@@ -50,33 +49,10 @@ Item {
         }
     }
 
-    Popup {
-        id: snack
-        objectName: "snackBar"
-        property string text
-        parent: Overlay.overlay
-        x: (root.width - width) / 2
-        y: root.height - height - 88
-        width: Math.min(root.width - 32, Math.max(label.implicitWidth + 40, 240))
-        padding: 14
-        closePolicy: Popup.NoAutoClose
-        background: Rectangle {
-            color: Theme.snackBar
-            radius: 12
-            border.color: Theme.alpha(Theme.accent, 0.5)
-        }
-        contentItem: Label {
-            id: label
-            objectName: "snackText"
-            text: snack.text
-            textFormat: Text.PlainText
-            color: "#e7ecfa"
-            wrapMode: Text.Wrap
-        }
-        Timer {
-            id: snackTimer
-            interval: 2000
-            onTriggered: snack.close()
-        }
+    Loader {
+        // made with the first message, by file name, so start-up never loads the popup
+        id: snackBar
+        active: false
+        source: "widgets/SnackBar.qml"
     }
 }

@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Elvane
 
 // The home screen: title bar with the language menu, the three sections kept alive, and
 // a side rail on wide windows or a bottom bar on narrow ones.
-Page {
+T.Page {
     id: shell
 
     required property ElvaneApp app
@@ -21,10 +21,9 @@ Page {
         section: shell.section
     }
 
-    header: ToolBar {
+    header: T.ToolBar {
         id: titleBar
         objectName: "titleBar"
-        Material.elevation: 0
         height: 56
         background: Rectangle {
             color: Theme.bars
@@ -66,13 +65,18 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        NavigationRail {
-            objectName: "navigationRail"
+        // The rail and the bottom bar are each made the first time the shell's width calls
+        // for them (the shell has none while it is being made), then kept.
+        Loader {
+            active: (shellState.width > 0 && shellState.wide) || item !== null
             visible: shellState.wide
-            destinations: shellState.destinations
-            currentIndex: shell.section
-            onPicked: index => shell.app.section.value = index
             Layout.fillHeight: true
+            sourceComponent: NavigationRail {
+                objectName: "navigationRail"
+                destinations: shellState.destinations
+                currentIndex: shell.section
+                onPicked: index => shell.app.section.value = index
+            }
         }
         Rectangle {
             visible: shellState.wide
@@ -110,11 +114,14 @@ Page {
         }
     }
 
-    footer: NavigationBar {
-        objectName: "navigationBar"
+    footer: Loader {
+        active: (shellState.width > 0 && !shellState.wide) || item !== null
         visible: !shellState.wide
-        destinations: shellState.destinations
-        currentIndex: shell.section
-        onPicked: index => shell.app.section.value = index
+        sourceComponent: NavigationBar {
+            objectName: "navigationBar"
+            destinations: shellState.destinations
+            currentIndex: shell.section
+            onPicked: index => shell.app.section.value = index
+        }
     }
 }

@@ -42,6 +42,13 @@ class TestShell : public QObject {
     // Hidden items too: the rail and the bar are looked at while hidden.
     QQuickItem* find(const char* name) { return testing::findItem(_view->contentItem(), name, false); }
 
+    // The rail and the bar are made only once the width first calls for them.
+    bool shown(const char* name)
+    {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+
     void showAt(int width)
     {
         _view->resize(width, 700);
@@ -82,8 +89,8 @@ private slots:
         setLang("en");
         _app->showSection(ElvaneApp::Ramal);
         showAt(width);
-        QTRY_COMPARE(find("navigationRail")->isVisible(), rail);
-        QCOMPARE(find("navigationBar")->isVisible(), !rail);
+        QTRY_COMPARE(shown("navigationRail"), rail);
+        QCOMPARE(shown("navigationBar"), !rail);
         QCOMPARE(find("shellTitle")->property("text").toString(), title);
         QCOMPARE(ShellState::isWide(width), rail);
     }

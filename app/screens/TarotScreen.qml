@@ -48,16 +48,22 @@ CardsPage {
         }
     }
 
+    // The result and its report button are named by file, so they are compiled when the
+    // first cards are drawn, not at start.
     Loader {
+        id: result
         active: screenState.hasCast
         visible: active
         Layout.fillWidth: true
-        sourceComponent: TarotResult {
-            cast: screenState.lastCast
-            revealed: screenState.revealed
+        Component.onCompleted: setSource("../widgets/TarotResult.qml", {
+            cast: Qt.binding(() => screenState.lastCast),
+            revealed: Qt.binding(() => screenState.revealed),
             canReveal: true
-            onRevealOne: position => screenState.reveal(position)
-            onRevealAll: screenState.revealAll()
+        })
+        Connections {
+            target: result.item
+            function onRevealOne(position) { screenState.reveal(position) }
+            function onRevealAll() { screenState.revealAll() }
         }
     }
 
@@ -66,7 +72,10 @@ CardsPage {
         active: screenState.allRevealed
         visible: active
         Layout.fillWidth: true
-        sourceComponent: RazivudButton { kind: "tarot"; cast: screenState.lastCast }
+        Component.onCompleted: setSource("RazivudButton.qml", {
+            kind: "tarot",
+            cast: Qt.binding(() => screenState.lastCast)
+        })
     }
 
     Disclaimer {}

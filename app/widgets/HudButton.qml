@@ -30,14 +30,16 @@ T.Button {
 
     contentItem: RowLayout {
         spacing: 8
-        BusyIndicator {
-            visible: button.busy
-            running: button.busy
-            implicitWidth: 16
-            implicitHeight: 16
+        Loader {
+            // made only while busy: most buttons never are
+            active: button.busy
+            visible: active
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
-            padding: 0
+            sourceComponent: BusyIndicator {
+                running: true
+                padding: 0
+            }
         }
         Icon {
             visible: !button.busy && button.iconName !== ""

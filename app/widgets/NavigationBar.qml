@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Elvane
 
 // The bottom bar of narrow windows: the three sections side by side.
@@ -28,7 +29,7 @@ Rectangle {
         Repeater {
             model: bar.destinations
 
-            delegate: ItemDelegate {
+            delegate: T.ItemDelegate {
                 id: destination
                 required property var modelData
                 required property int index

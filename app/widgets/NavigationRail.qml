@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Elvane
 
 // The side rail of wide windows: one destination per section, labels always shown.
@@ -21,7 +22,7 @@ Rectangle {
         Repeater {
             model: rail.destinations
 
-            delegate: ItemDelegate {
+            delegate: T.ItemDelegate {
                 id: destination
                 required property var modelData
                 required property int index

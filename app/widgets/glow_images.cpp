@@ -66,21 +66,27 @@ namespace {
         return image;
     }
 
-    // Lays `alpha` (0 to 1) of `colour` over what `image` holds.
+    // Lays `alpha` (0 to 1) of `colour` over what `image` (premultiplied) holds.
     void composite(QImage& image, const std::vector<float>& alpha, const QColor& colour)
     {
         const float opacity = float(colour.alphaF());
+        const float red = float(colour.red());
+        const float green = float(colour.green());
+        const float blue = float(colour.blue());
+        const int width = image.width();
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const float a = std::clamp(alpha[size_t(y) * size_t(image.width()) + size_t(x)] * opacity, 0.0f, 1.0f);
+            const float* coverage = alpha.data() + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x) {
+                const float a = std::min(coverage[x] * opacity, 1.0f);
                 if (a <= 0)
                     continue;
                 const QRgb under = line[x];
                 const float keep = 1 - a;
-                auto mix = [&](int top, int below) { return int(std::lround(top * a + below * keep)); };
-                line[x] = qRgba(mix(colour.red(), qRed(under)), mix(colour.green(), qGreen(under)),
-                    mix(colour.blue(), qBlue(under)), int(std::lround(255 * a + qAlpha(under) * keep)));
+                // Rounded to the nearest; every term is positive.
+                auto mix = [&](float top, int below) { return int(top * a + float(below) * keep + 0.5f); };
+                line[x] = qRgba(mix(red, qRed(under)), mix(green, qGreen(under)), mix(blue, qBlue(under)),
+                    mix(255.0f, qAlpha(under)));
             }
         }
     }

@@ -131,6 +131,11 @@ int main(int argc, char* argv[])
             scrollTo(260);
         } else if (scene == "tarot-answer") {
             scrollTo(720);
+        } else if (scene == "copied") {
+            // The snack bar after copying the Tarot reading shown.
+            app.showSection(ElvaneApp::Tarot);
+            scrollTo(720);
+            click("copyButton");
         } else if (scene == "ramal-cast") {
             app.showSection(ElvaneApp::Ramal);
             settle(300);
