@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Elvane
 
 // The topics as choice chips, wrapped over as many lines as needed; exactly one selected.
@@ -14,12 +15,14 @@ Flow {
 
     Repeater {
         model: chips.topics
-        delegate: AbstractButton {
+        delegate: T.AbstractButton {
             id: chip
             required property string modelData
             readonly property bool selected: modelData === chips.current
 
             objectName: "topic_" + modelData
+            implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
             checkable: false
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
