@@ -1,16 +1,21 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Elvane
 
 // The optional question: an outlined field with a question-mark icon and a label that
-// floats to the border once the field is focused or filled.
-TextField {
+// floats to the border once the field is focused or filled. Built on the bare text field
+// template: the look is all our own (the text input draws its own blinking cursor).
+T.TextField {
     id: field
 
     property string label: Tr.t("Your question (optional)")
     readonly property bool floating: activeFocus || text.length > 0
 
     objectName: "questionField"
+    implicitWidth: Math.max(implicitBackgroundWidth, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight, contentHeight + topPadding + bottomPadding)
+    verticalAlignment: TextInput.AlignVCenter
     color: Theme.onSurface
     selectionColor: Theme.alpha(Theme.accent, 0.4)
     selectedTextColor: Theme.onSurface

@@ -21,6 +21,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
@@ -131,6 +132,14 @@ int main(int argc, char* argv[])
             scrollTo(260);
         } else if (scene == "tarot-answer") {
             scrollTo(720);
+        } else if (scene == "question") {
+            // The question field focused, with its label floated and a question typed.
+            app.showSection(ElvaneApp::Tarot);
+            scrollTo(0);
+            click("questionField");
+            for (const char key : std::string_view("Will the move go well?"))
+                QTest::keyClick(&view, key);
+            settle(300);
         } else if (scene == "copied") {
             // The snack bar after copying the Tarot reading shown.
             app.showSection(ElvaneApp::Tarot);
