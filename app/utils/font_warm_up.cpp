@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <future>
+#include <system_error>
 
 #if defined(Q_OS_LINUX)
 #include <fontconfig/fontconfig.h>
@@ -32,13 +33,24 @@ namespace {
             pending.get();
     }
 
+    // Runs `work` on a worker thread; without one to be had, the toolkit does it in its own
+    // time, when it first needs it.
+    template <typename Work> std::future<void> onWorker(Work work)
+    {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            return {};
+        }
+    }
+
 } // namespace
 
 void startReadingFontConfiguration()
 {
 #ifdef ELVANE_FONTCONFIG
     if (!configuration().valid())
-        configuration() = std::async(std::launch::async, [] { FcInit(); });
+        configuration() = onWorker([] { FcInit(); });
 #endif
 }
 
@@ -49,7 +61,7 @@ void startReadingFontList()
 #ifdef ELVANE_FONTCONFIG
     waitForFontConfiguration(); // fontconfig would otherwise read it a second time
     if (!fontList().valid())
-        fontList() = std::async(std::launch::async, [] { QFontDatabase::families(); });
+        fontList() = onWorker([] { QFontDatabase::families(); });
 #endif
 }
 
