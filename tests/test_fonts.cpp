@@ -2,11 +2,11 @@
 // font is never matched in its place, and its ligatures still draw one icon a name.
 
 #include "main.h"
+#include "utils/assets.h"
 #include "utils/font_family.h"
 #include "utils/font_warm_up.h"
 #include "utils/icon_font.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -20,8 +20,7 @@ namespace {
 
 QByteArray bundledFont()
 {
-    QFile file(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ResourceAssets().read(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf")).value_or(QByteArray());
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 
 #include "i18n/i18n.h"
 #include "link/nimb_apps.h"
+#include "utils/assets.h"
 #include "utils/json_text.h"
-
-#include <QFile>
 
 namespace elvane {
 
@@ -15,10 +14,10 @@ constexpr const char* kLanguages[]
 
 QHash<QString, QStringList> loadTexts()
 {
-    QFile file(QStringLiteral(":/link/assets/nimb_texts.json"));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto read = ResourceAssets().read(QStringLiteral("link/assets/nimb_texts.json"));
+    if (!read)
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     const Json parsed = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     QHash<QString, QStringList> texts;
     if (!parsed.is_object())

@@ -62,14 +62,12 @@ NimbRegistry::NimbRegistry(NimbApi& api, StoreSource store, std::function<void()
 
 QCoro::Task<> NimbRegistry::ensure()
 {
-    if (_loaded)
-        co_return;
-    if (!_cacheLoad.isStarted())
-        _cacheLoad = SharedTask<bool>::start(_loadCache());
-    co_await _cacheLoad.join();
+    if (!_loaded)
+        _loadCache();
+    co_return;
 }
 
-QCoro::Task<bool> NimbRegistry::_loadCache()
+void NimbRegistry::_loadCache()
 {
     if (auto* store = _store()) {
         if (const auto cached = store->text(kNimbRegistryKey))
@@ -79,7 +77,6 @@ QCoro::Task<bool> NimbRegistry::_loadCache()
     refresh(); // neither is waited for: the cached catalogue is current already
     if (_afterCacheLoad)
         _afterCacheLoad();
-    co_return true;
 }
 
 QCoro::Task<bool> NimbRegistry::refresh(bool force)

@@ -33,14 +33,14 @@ public:
     // `afterCacheLoad` starts the work that follows the first cache load (the content refresh).
     NimbRegistry(NimbApi& api, StoreSource store, std::function<void()> afterCacheLoad);
 
-    // Applies the cached registry once; late callers wait for the same load.
+    // Applies the cached registry once (at once: it is read from the preferences store).
     QCoro::Task<> ensure();
     // Fetches and applies the registry; true when a fetched registry was applied. Without
     // `force` the last result is reused, or a running fetch joined.
     QCoro::Task<bool> refresh(bool force = false);
 
 private:
-    QCoro::Task<bool> _loadCache();
+    void _loadCache();
     QCoro::Task<bool> _fetchAndKeep();
     QCoro::Task<bool> _fetch();
 
@@ -48,7 +48,6 @@ private:
     StoreSource _store;
     std::function<void()> _afterCacheLoad;
     bool _loaded = false;
-    SharedTask<bool> _cacheLoad;
     SharedTask<bool> _running;
     std::optional<bool> _lastResult;
 };

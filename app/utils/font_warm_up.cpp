@@ -59,7 +59,6 @@ void waitForFontConfiguration() { waitFor(configuration()); }
 void startReadingFontList()
 {
 #ifdef ELVANE_FONTCONFIG
-    waitForFontConfiguration(); // fontconfig would otherwise read it a second time
     if (!fontList().valid())
         fontList() = onWorker([] { QFontDatabase::families(); });
 #endif

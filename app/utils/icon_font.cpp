@@ -1,8 +1,8 @@
 #include "icon_font.h"
 
+#include "assets.h"
 #include "font_family.h"
 
-#include <QFile>
 #include <QFontDatabase>
 
 namespace elvane {
@@ -16,12 +16,12 @@ namespace {
 
 void registerIconFont()
 {
-    QFile file(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto font = ResourceAssets().read(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"));
+    if (!font) {
         qWarning("The icon font is missing from the app's resources");
         return;
     }
-    if (QFontDatabase::addApplicationFontFromData(withFamilyRenamed(file.readAll(), kBundledFamily, kFamily)) < 0)
+    if (QFontDatabase::addApplicationFontFromData(withFamilyRenamed(*font, kBundledFamily, kFamily)) < 0)
         qWarning("The icon font could not be registered");
 }
 

@@ -130,13 +130,6 @@ void NimbApi::setClock(const NimbClock* clock)
     _clock = clock ? clock : &systemClock();
 }
 
-QNetworkAccessManager& NimbApi::client()
-{
-    if (!_client)
-        _client = newClient();
-    return *_client;
-}
-
 std::unique_ptr<QNetworkAccessManager> NimbApi::newClient() const
 {
     auto client = std::make_unique<QNetworkAccessManager>();

@@ -85,8 +85,6 @@ public:
     // For tests; null gives back the system clock. The clock must outlive its use.
     void setClock(const NimbClock* clock);
 
-    // The process-wide client. Family calls open their own with newClient.
-    QNetworkAccessManager& client();
     // A client for one call or one series of calls: no redirects followed, no cookies kept.
     std::unique_ptr<QNetworkAccessManager> newClient() const;
 
@@ -112,7 +110,6 @@ public:
 private:
     QString _baseUrl;
     const NimbClock* _clock;
-    std::unique_ptr<QNetworkAccessManager> _client;
     QList<QSslCertificate> _extraCa;
     double _timeoutScale = 1.0;
 };

@@ -195,11 +195,6 @@ std::optional<QString> JsonFilePreferences::text(const QString& key) const { ret
 
 std::optional<qint64> JsonFilePreferences::integer(const QString& key) const { return integerIn(_values, key); }
 
-bool JsonFilePreferences::setText(const QString& key, const QString& value)
-{
-    return setUtf8Text(key, value.toStdString());
-}
-
 bool JsonFilePreferences::setUtf8Text(const QString& key, std::string_view value)
 {
     storeText(_values[key.toStdString()], value);
@@ -222,11 +217,6 @@ bool JsonFilePreferences::remove(const QString& key)
 std::optional<QString> MemoryPreferences::text(const QString& key) const { return textIn(_values, key); }
 
 std::optional<qint64> MemoryPreferences::integer(const QString& key) const { return integerIn(_values, key); }
-
-bool MemoryPreferences::setText(const QString& key, const QString& value)
-{
-    return setUtf8Text(key, value.toStdString());
-}
 
 bool MemoryPreferences::setUtf8Text(const QString& key, std::string_view value)
 {

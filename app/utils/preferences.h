@@ -15,7 +15,7 @@ public:
 
     virtual std::optional<QString> text(const QString& key) const = 0;
     virtual std::optional<qint64> integer(const QString& key) const = 0;
-    virtual bool setText(const QString& key, const QString& value) = 0;
+    bool setText(const QString& key, const QString& value) { return setUtf8Text(key, value.toStdString()); }
     // The same with the value already in UTF-8, which spares a long text two conversions;
     // a text stored before under the key lends its memory to the new one.
     virtual bool setUtf8Text(const QString& key, std::string_view value) = 0;
@@ -39,7 +39,6 @@ public:
 
     std::optional<QString> text(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
-    bool setText(const QString& key, const QString& value) override;
     bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
@@ -59,7 +58,6 @@ class MemoryPreferences final : public PreferencesStore {
 public:
     std::optional<QString> text(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
-    bool setText(const QString& key, const QString& value) override;
     bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;

@@ -132,8 +132,7 @@ void FakeReportService::release()
 
 ReportService& defaultReportService()
 {
-    static DesktopUrlLauncher launcher;
-    static PdfReportService service(PdfReportService::defaultFolder(), launcher);
+    static PdfReportService service(PdfReportService::defaultFolder(), urlLauncher());
     return service;
 }
 

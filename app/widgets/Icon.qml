@@ -10,6 +10,7 @@ Item {
     property string name
     property real size: 24
     property alias color: glyph.color
+    readonly property int drawnSize: 24 // the one size the font is drawn at
 
     implicitWidth: size
     implicitHeight: size
@@ -18,13 +19,13 @@ Item {
     Text {
         id: glyph
         anchors.centerIn: parent
-        width: 24
-        height: 24
-        scale: icon.size / 24
+        width: icon.drawnSize
+        height: icon.drawnSize
+        scale: icon.size / icon.drawnSize
         text: icon.name
         color: Theme.onSurface
         font.family: Theme.iconFont
-        font.pixelSize: 24
+        font.pixelSize: icon.drawnSize
         textFormat: Text.PlainText
         renderType: Text.QtRendering
         horizontalAlignment: Text.AlignHCenter

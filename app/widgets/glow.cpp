@@ -26,10 +26,7 @@ void GlowImageItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 void GlowImageItem::updatePolish()
 {
-    QImage next = makeImage();
-    // Same-looking glows share one image; its texture is only made anew when it changes.
-    _imageChanged = _imageChanged || next.cacheKey() != _image.cacheKey();
-    _image = std::move(next);
+    _image = makeImage();
     update();
 }
 
@@ -42,10 +39,7 @@ QSGNode* GlowImageItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     auto* node = static_cast<TextureNode*>(old);
     if (!node)
         node = new TextureNode;
-    if (_imageChanged || !node->hasTexture()) {
-        node->setImage(window(), _image);
-        _imageChanged = false;
-    }
+    node->setImage(window(), _image);
     placePieces(node, _image.size());
     return node;
 }

@@ -51,7 +51,6 @@ protected:
 private:
     Follows _follows;
     QImage _image;
-    bool _imageChanged = false;
 };
 
 // Soft shadows around a rounded box the size of this item (usually filling a panel, below

@@ -2,11 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace elvane {
@@ -164,12 +164,10 @@ QImage boxShadowImage(const std::vector<BoxShadow>& shadows, double cornerRadius
 
 QImage boxShadowNinePatch(const std::vector<BoxShadow>& shadows, double cornerRadius)
 {
-    static QMutex mutex;
-    static QHash<QString, QImage> made;
+    static QHash<QString, QImage> made; // the views' thread only
     QString key = QString::number(cornerRadius);
     for (const auto& shadow : shadows)
         key += QStringLiteral("/%1,%2,%3").arg(shadow.colour.rgba()).arg(shadow.blur).arg(shadow.spread);
-    QMutexLocker lock(&mutex);
     auto it = made.constFind(key);
     if (it != made.constEnd())
         return *it;

@@ -123,7 +123,6 @@ void HudBackground::updatePolish()
         _HudPainter(_inputs).paintGlows(&painter, size());
     }
     _glows = picture;
-    _glowsChanged = true;
     ++_paintCount;
     emit painted();
     update();
@@ -138,10 +137,7 @@ QSGNode* HudBackground::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     auto* node = static_cast<HudNode*>(old);
     if (!node)
         node = new HudNode;
-    if (_glowsChanged || !node->glows.hasTexture()) {
-        node->glows.setImage(window(), _glows);
-        _glowsChanged = false;
-    }
+    node->glows.setImage(window(), _glows);
     node->glows.setPieceCount(window(), 1);
     node->glows.setPiece(0, boundingRect(), QRectF(QPointF(0, 0), QSizeF(_glows.size())));
 

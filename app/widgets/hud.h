@@ -78,7 +78,6 @@ private:
     HudPainterInputs _inputs;
     int _paintCount = 0;
     QImage _glows;
-    bool _glowsChanged = false;
 };
 
 } // namespace elvane

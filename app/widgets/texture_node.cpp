@@ -15,6 +15,9 @@ TextureNode::~TextureNode()
 
 void TextureNode::setImage(QQuickWindow* window, const QImage& image)
 {
+    if (_texture && image.cacheKey() == _imageKey)
+        return;
+    _imageKey = image.cacheKey();
     _texture.reset(window->createTextureFromImage(image));
     for (QSGImageNode* piece : _pieces)
         piece->setTexture(_texture.get());

@@ -17,9 +17,9 @@ class TextureNode : public QSGNode {
 public:
     ~TextureNode() override;
 
-    // Makes the texture anew from `image`.
+    // Makes the texture from `image`, unless it was made from this very image: same-looking
+    // glows share one image, so most calls make nothing.
     void setImage(QQuickWindow* window, const QImage& image);
-    bool hasTexture() const { return _texture != nullptr; }
 
     // Keeps exactly `count` pieces, reusing those there are.
     void setPieceCount(QQuickWindow* window, int count);
@@ -27,10 +27,12 @@ public:
 
 private:
     std::unique_ptr<QSGTexture> _texture;
+    qint64 _imageKey = 0; // the image the texture was made from
     std::vector<QSGImageNode*> _pieces;
 };
 
-// Draws `image` as a nine-patch with borders `border` wide over `target`.
+// Lays the pieces out as a nine-patch of an image of `imageSize`, with borders `border` wide,
+// over `target`.
 void setNinePatch(TextureNode* node, QQuickWindow* window, const QSize& imageSize, int border, const QRectF& target);
 
 } // namespace elvane

@@ -4,6 +4,7 @@
 #include "utils/nimb_api.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,18 +14,15 @@
 namespace elvane::testing {
 
 template <typename T> struct Outcome {
-    std::optional<T> value;
-    bool done = false;
+    std::optional<T> value; // set when the task has finished
 };
 
 template <typename T> QCoro::Task<> driveInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     outcome->value = co_await std::move(task);
-    outcome->done = true;
 }
 
-// Starts a task and runs the event loop until it has finished, for at most `timeoutMs`.
-// The result is absent when the task did not finish in time.
+// Starts a task; await() collects its result.
 template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
 {
     auto outcome = std::make_shared<Outcome<T>>();
@@ -35,14 +33,30 @@ template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
 template <typename T>
 std::optional<T> await(const std::shared_ptr<Outcome<T>>& outcome, int timeoutMs = 20000)
 {
-    if (!QTest::qWaitFor([&] { return outcome->done; }, timeoutMs))
+    if (!QTest::qWaitFor([&] { return outcome->value.has_value(); }, timeoutMs))
         return std::nullopt;
     return outcome->value;
 }
 
+// Starts a task and runs the event loop until it has finished, for at most `timeoutMs`.
+// The result is absent when the task did not finish in time.
 template <typename T> std::optional<T> finish(QCoro::Task<T> task, int timeoutMs = 20000)
 {
     return await(start(std::move(task)), timeoutMs);
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A file's bytes, or "<missing>".
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 inline QCoro::Task<bool> asBool(QCoro::Task<> task)
@@ -66,7 +80,7 @@ struct LocalFamily {
         options.root = (root.isEmpty() ? folder.path() : root).toStdString();
         options.https = https;
         server = std::make_unique<tools::FamilyServer>(options);
-        started = server->start(0) && api.setBaseUrl(QString::fromStdString(server->baseUrl()));
+        started = server->start(0) && api.setBaseUrl(base());
         if (https)
             api.setExtraCaCertificates(
                 QSslCertificate::fromData(QByteArray::fromStdString(server->certificatePem())));

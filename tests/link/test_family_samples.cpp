@@ -9,7 +9,6 @@
 #include "utils/preferences.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>

@@ -22,12 +22,6 @@ Json fileEntry(const std::string& path, const std::string& body, Json v = kElvan
     return { { "v", std::move(v) }, { "path", path }, { "bytes", body.size() } };
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A JSON document with its object members in sorted order, for comparing by content.
 QString sortedJson(const Json& value)
 {
@@ -252,10 +246,7 @@ private slots:
         Fixture f;
         QVERIFY(f.family.started);
         QDir().mkpath(f.folder);
-        QFile old(f.folder + "/a.json");
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("{\"old\":true}");
-        old.close();
+        writeFile(f.folder + "/a.json", "{\"old\":true}");
         f.preferences.setText(kNimbContentVersionsKey, R"({"a.json":491490,"kept.json":491499})");
         const std::string fresh = R"({"new":true})";
         f.serve({ { "a.json", fileEntry("a.json", fresh, 491491) } }, { { "a.json", fresh } });

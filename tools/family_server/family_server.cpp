@@ -226,11 +226,6 @@ void FamilyServer::stop()
         impl.thread.join();
 }
 
-int FamilyServer::port() const
-{
-    return _impl->port;
-}
-
 std::string FamilyServer::baseUrl() const
 {
     return _impl->baseUrl();
@@ -253,13 +248,6 @@ void FamilyServer::setDefaultAnswer(Answer answer)
     _impl->defaultAnswer = std::move(answer);
 }
 
-void FamilyServer::clearAnswers()
-{
-    std::lock_guard lock(_impl->mutex);
-    _impl->answers.clear();
-    _impl->defaultAnswer.reset();
-}
-
 std::vector<RecordedRequest> FamilyServer::requests() const
 {
     std::lock_guard lock(_impl->mutex);
@@ -274,12 +262,6 @@ std::vector<RecordedRequest> FamilyServer::requestsTo(const std::string& path) c
             matching.push_back(std::move(request));
     }
     return matching;
-}
-
-void FamilyServer::clearRequests()
-{
-    std::lock_guard lock(_impl->mutex);
-    _impl->requests.clear();
 }
 
 void FamilyServer::setLog(std::function<void(const RecordedRequest&, int status)> log)

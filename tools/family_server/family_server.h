@@ -61,7 +61,6 @@ public:
     // Ends waits of slow answers at once and stops listening.
     void stop();
 
-    int port() const;
     // "http://127.0.0.1:<port>" or "https://...", without a trailing slash.
     std::string baseUrl() const;
     // The certificate of an HTTPS server in PEM form, for clients to trust; empty for HTTP.
@@ -70,11 +69,9 @@ public:
     // An answer for one exact path, or for every path without one of its own.
     void setAnswer(const std::string& path, Answer answer);
     void setDefaultAnswer(Answer answer);
-    void clearAnswers();
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
-    void clearRequests();
 
     // Called after each answer, on the server's thread; for the program's request log.
     void setLog(std::function<void(const RecordedRequest&, int status)> log);

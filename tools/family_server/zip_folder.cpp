@@ -47,6 +47,22 @@ constexpr uint16_t kVersion = 20;
 constexpr uint16_t kUtf8Names = 0x0800;
 constexpr uint16_t kDate1980 = (0 << 9) | (1 << 5) | 1; // 1980-01-01
 
+// The fields a local header and a central directory record share, from "version needed"
+// to the extra field's length: stored, undated, without extra fields.
+void putEntryFields(std::string& out, uint32_t crc, uint32_t size, uint16_t nameSize)
+{
+    put16(out, kVersion);
+    put16(out, kUtf8Names);
+    put16(out, 0); // stored
+    put16(out, 0);
+    put16(out, kDate1980);
+    put32(out, crc);
+    put32(out, size);
+    put32(out, size);
+    put16(out, nameSize);
+    put16(out, 0);
+}
+
 } // namespace
 
 std::string zipFolder(const fs::path& folder)
@@ -70,32 +86,14 @@ std::string zipFolder(const fs::path& folder)
         const uint32_t offset = uint32_t(archive.size());
 
         put32(archive, 0x04034b50);
-        put16(archive, kVersion);
-        put16(archive, kUtf8Names);
-        put16(archive, 0); // stored
-        put16(archive, 0);
-        put16(archive, kDate1980);
-        put32(archive, crc);
-        put32(archive, uint32_t(data.size()));
-        put32(archive, uint32_t(data.size()));
-        put16(archive, uint16_t(name.size()));
-        put16(archive, 0);
+        putEntryFields(archive, crc, uint32_t(data.size()), uint16_t(name.size()));
         archive += name;
         archive += data;
 
         put32(directory, 0x02014b50);
-        put16(directory, kVersion);
-        put16(directory, kVersion);
-        put16(directory, kUtf8Names);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, kDate1980);
-        put32(directory, crc);
-        put32(directory, uint32_t(data.size()));
-        put32(directory, uint32_t(data.size()));
-        put16(directory, uint16_t(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
+        put16(directory, kVersion); // made by
+        putEntryFields(directory, crc, uint32_t(data.size()), uint16_t(name.size()));
+        put16(directory, 0); // comment
         put16(directory, 0);
         put16(directory, 0);
         put32(directory, 0);
