@@ -25,15 +25,15 @@ Item {
 
     Shortcut {
         sequences: ["Ctrl+1"]
-        onActivated: ElvaneApp.section.value = 0
+        onActivated: ElvaneApp.section = ElvaneApp.Tarot
     }
     Shortcut {
         sequences: ["Ctrl+2"]
-        onActivated: ElvaneApp.section.value = 1
+        onActivated: ElvaneApp.section = ElvaneApp.Ramal
     }
     Shortcut {
         sequences: ["Ctrl+3"]
-        onActivated: ElvaneApp.section.value = 2
+        onActivated: ElvaneApp.section = ElvaneApp.MyReadings
     }
 
     Connections {

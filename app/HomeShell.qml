@@ -10,7 +10,7 @@ T.Page {
     id: shell
 
     required property ElvaneApp app
-    readonly property int section: app.section.value
+    readonly property int section: app.section
 
     padding: 0
     background: Rectangle { color: Theme.scaffold }
@@ -75,7 +75,7 @@ T.Page {
                 objectName: "navigationRail"
                 destinations: shellState.destinations
                 currentIndex: shell.section
-                onPicked: index => shell.app.section.value = index
+                onPicked: index => shell.app.section = index
             }
         }
         Rectangle {
@@ -121,7 +121,7 @@ T.Page {
             objectName: "navigationBar"
             destinations: shellState.destinations
             currentIndex: shell.section
-            onPicked: index => shell.app.section.value = index
+            onPicked: index => shell.app.section = index
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "engine/elvane_data.h"
 #include "store/history.h"
-#include "utils/observable.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,49 +13,116 @@ class QJSEngine;
 
 namespace elvane {
 
+class Clipboard;
+class I18n;
+class NimbApi;
+class NimbClock;
+class NimbFamily;
 class PreferencesStore;
+class RandomSource;
+class ReportService;
+class ThemeBridge;
+class UrlLauncher;
 
-// The root of the app: owns the divination data, the readings store and the section index
-// for the whole run, and hands them to every view.
+// What the app runs on. The desktop gets the real services (desktopServices); tests give
+// fakes. Anything left empty is made by the app itself.
+struct AppServices {
+    AppServices();
+    AppServices(AppServices&&) noexcept;
+    AppServices& operator=(AppServices&&) noexcept;
+    ~AppServices();
+
+    std::unique_ptr<PreferencesStore> preferences; // required
+    std::unique_ptr<UrlLauncher> launcher; // the desktop's handlers when empty
+    std::unique_ptr<RandomSource> random; // the operating system's secure generator when empty
+    std::unique_ptr<NimbClock> clock; // the system clock when empty
+    std::unique_ptr<NimbApi> familyApi; // the build's family server when empty
+    std::unique_ptr<ReportService> reports; // the embedded PDF service when empty
+    QString contentFolder; // the family content folder; the app's own when empty
+    QString profilePath; // the shared profile file; the family's usual place when empty
+
+    // The desktop's services, with the family server taken from the command line or environment.
+    static AppServices desktop(const QStringList& arguments);
+};
+
+// The one owner of the app's process-wide state and services. The app's entry makes it first
+// and destroys it last; every named operation of the app (t, setLang, nimbApps, urlLauncher…)
+// reads from it, and QML's singletons hand out its members. Its members are made in this order
+// and destroyed in the reverse one:
+//   1. the preferences store;
+//   2. the language (English until initI18n reads the saved one);
+//   3. the secure random source and the clock;
+//   4. the URL launcher, the clipboard and the theme;
+//   5. the report service, which opens its reports through the launcher;
+//   6. the family layer: its server client and its stores;
+//   7. the readings store and the shown section.
+// The divination data is added once loaded, before the app's views are made.
 class ElvaneApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(elvane::History* history READ history CONSTANT)
-    Q_PROPERTY(elvane::ObservableValue* section READ section CONSTANT)
-    Q_PROPERTY(QStringList ramalTopics READ ramalTopics CONSTANT)
-    Q_PROPERTY(QStringList tarotTopics READ tarotTopics CONSTANT)
+    Q_PROPERTY(Section section READ section WRITE showSection NOTIFY sectionChanged)
+    Q_PROPERTY(QStringList ramalTopics READ ramalTopics NOTIFY dataChanged)
+    Q_PROPERTY(QStringList tarotTopics READ tarotTopics NOTIFY dataChanged)
 
 public:
     enum Section { Tarot = 0, Ramal = 1, MyReadings = 2 };
     Q_ENUM(Section)
 
-    ElvaneApp(std::shared_ptr<const ElvaneData> data, PreferencesStore* preferences, QObject* parent = nullptr);
+    explicit ElvaneApp(AppServices services, QObject* parent = nullptr);
     ~ElvaneApp() override;
 
-    // QML's handle on the one instance; the app keeps ownership.
+    // The app that runs. There is exactly one while the app runs; tests make one per case.
+    static ElvaneApp& current();
+    static bool exists();
+    // QML's handle on the app; the app keeps ownership.
     static ElvaneApp* create(QQmlEngine*, QJSEngine*);
-    static ElvaneApp* instance();
 
     // Starts loading the saved readings (not awaited) and hooks up incoming family links.
     void initialise();
 
+    // The divination data; only once it has been loaded.
     const ElvaneData& data() const { return *_data; }
-    History* history() { return &_history; }
-    ObservableValue* section() { return &_section; }
-    QStringList ramalTopics() const { return _data->ramalTopics(); }
-    QStringList tarotTopics() const { return _data->tarotTopics(); }
+    std::shared_ptr<const ElvaneData> dataOrNull() const { return _data; }
+    void setData(std::shared_ptr<const ElvaneData> data);
 
-    // The emblem on the face of the card with that English name.
-    Q_INVOKABLE static QString emblemFor(const QString& cardName);
+    PreferencesStore& preferences() { return *_preferences; }
+    I18n& language() { return *_language; }
+    RandomSource& random() { return *_random; }
+    const NimbClock& clock() const { return *_clock; }
+    UrlLauncher& launcher() { return *_launcher; }
+    Clipboard& clipboard() { return *_clipboard; }
+    ThemeBridge& theme() { return *_theme; }
+    ReportService& reports() { return *_reports; }
+    NimbFamily& family() { return *_family; }
+    History* history() { return _history.get(); }
 
+    Section section() const { return _section; }
     // Sets the shown section; family links call this through the hook-up.
-    void showSection(int index);
+    void showSection(Section section);
+    void showSection(int index) { showSection(Section(index)); }
+
+    QStringList ramalTopics() const;
+    QStringList tarotTopics() const;
+
+signals:
+    void sectionChanged();
+    void dataChanged();
 
 private:
+    std::unique_ptr<PreferencesStore> _preferences;
+    std::unique_ptr<I18n> _language;
+    std::unique_ptr<RandomSource> _random;
+    std::unique_ptr<NimbClock> _clock;
+    std::unique_ptr<UrlLauncher> _launcher;
+    std::unique_ptr<Clipboard> _clipboard;
+    std::unique_ptr<ThemeBridge> _theme;
+    std::unique_ptr<ReportService> _reports;
+    std::unique_ptr<NimbFamily> _family;
+    std::unique_ptr<History> _history;
+    Section _section = Tarot;
     std::shared_ptr<const ElvaneData> _data;
-    History _history;
-    ObservableValue _section { 0 };
 };
 
 } // namespace elvane

@@ -3,11 +3,9 @@
 #include "elvane_app.h"
 #include "engine/elvane_data.h"
 #include "i18n/i18n.h"
-#include "link/nimb_store.h"
 #include "utils/assets.h"
 #include "utils/font_warm_up.h"
 #include "utils/icon_font.h"
-#include "utils/nimb_api.h"
 #include "utils/preferences.h"
 
 #include <QFont>
@@ -20,26 +18,18 @@ namespace elvane {
 
 namespace {
 
-    // Owns the app's long-lived objects; parented to the window, so it lives as long as it.
-    class AppRuntime : public QObject {
-    public:
-        using QObject::QObject;
-        std::unique_ptr<JsonFilePreferences> preferences;
-        std::unique_ptr<ElvaneApp> app;
-    };
-
-    QStringList fontFallbacks()
-    {
+QStringList fontFallbacks()
+{
 #ifdef Q_OS_WIN
-        return { QStringLiteral("Segoe UI"), QStringLiteral("Nirmala UI"), QStringLiteral("Segoe UI Emoji") };
+    return { QStringLiteral("Segoe UI"), QStringLiteral("Nirmala UI"), QStringLiteral("Segoe UI Emoji") };
 #else
-        // The colour emoji font comes before the symbol fonts that the system would pick,
-        // so emoji inside texts are drawn in colour.
-        return { QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji") };
+    // The colour emoji font comes before the symbol fonts that the system would pick,
+    // so emoji inside texts are drawn in colour.
+    return { QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji") };
 #endif
-    }
+}
 
-    constexpr int kStartupFailed = 2;
+constexpr int kStartupFailed = 2;
 
 } // namespace
 
@@ -56,22 +46,22 @@ void prepareToolkit()
     QGuiApplication::setFont(font);
 }
 
-void prepareEngine(QQmlEngine& engine) { engine.addImportPath(QStringLiteral("qrc:/")); }
+void prepareEngine(QQmlEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
 
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
 {
     static ResourceAssets assets;
-    co_return co_await appMain(window, std::move(arguments), assets);
+    // The app lives as long as the application object, beyond the window and its engine.
+    auto* app = new ElvaneApp(AppServices::desktop(arguments), QCoreApplication::instance());
+    co_return co_await appMain(window, *app, assets);
 }
 
-QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetReader& assets)
+QCoro::Task<int> appMain(QQuickView& window, ElvaneApp& app, const AssetReader& assets)
 {
-    NimbApi::instance().configure(arguments); // the family server: --family-server, ELVANE_FAMILY_SERVER
-    auto* runtime = new AppRuntime(QCoreApplication::instance()); // outlives the window and its engine
-    runtime->preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath());
-    setNimbPreferences(runtime->preferences.get()); // the family layer keeps its copies there too
-
-    co_await initI18n(assets, runtime->preferences.get());
+    co_await initI18n(assets, &app.preferences());
     const auto loaded = co_await ElvaneData::load(assets);
 
     waitForFontList(); // the views are about to need fonts anyway
@@ -86,8 +76,7 @@ QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetR
         co_return kStartupFailed;
     }
 
-    runtime->app = std::make_unique<ElvaneApp>(loaded.data, runtime->preferences.get());
-    runtime->app->initialise();
+    app.initialise();
     window.setSource(QUrl(QStringLiteral("qrc:/Elvane/AppRoot.qml")));
     if (window.status() != QQuickView::Ready) {
         for (const auto& error : window.errors())

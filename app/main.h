@@ -15,14 +15,16 @@ void prepareToolkit();
 // Lets `engine` find the app's QML module, which is compiled into the program.
 void prepareEngine(QQmlEngine& engine);
 
-// The app's entry. Loads the language catalogue and the saved language, then the divination
-// data, then puts the app into `window`. Gives 0 when the app runs; when the data file is
-// missing or broken it puts a message into `window` instead and gives the exit code to end
+// The app's entry. Makes the app on the desktop's services, loads the language catalogue and the
+// saved language, then the divination data, then puts the app into `window`. Gives 0 when the app runs; when
+// the data file is missing or broken it puts a message into `window` instead and gives the exit code to end
 // with once the user has closed it.
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments);
 
 class AssetReader;
-// The same with the assets read from `assets` (tests give broken ones); `assets` must outlive the app.
-QCoro::Task<int> appMain(QQuickView& window, QStringList arguments, const AssetReader& assets);
+class ElvaneApp;
+// The same for an app already made, with the assets read from `assets` (tests give broken ones);
+// `app` and `assets` must outlive the window.
+QCoro::Task<int> appMain(QQuickView& window, ElvaneApp& app, const AssetReader& assets);
 
 } // namespace elvane

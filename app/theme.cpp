@@ -1,11 +1,14 @@
 #include "theme.h"
 
+#include "elvane_app.h"
 #include "utils/icon_font.h"
+
+#include <QQmlEngine>
 
 namespace elvane {
 
 namespace {
-    constexpr QRgb kSeed = 0xFFE879F9;
+constexpr QRgb kSeed = 0xFFE879F9;
 }
 
 QColor mixColor(const QColor& colour, const QColor& target, double amount)
@@ -44,7 +47,17 @@ ThemeBridge::ThemeBridge(QObject* parent)
 {
 }
 
-QString ThemeBridge::iconFont() { return iconFontFamily(); }
+ThemeBridge* ThemeBridge::create(QQmlEngine*, QJSEngine*)
+{
+    ThemeBridge* theme = &ElvaneApp::current().theme();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+QString ThemeBridge::iconFont()
+{
+    return iconFontFamily();
+}
 
 QString ThemeBridge::emojiFont()
 {

@@ -54,7 +54,6 @@ class ThemeBridge : public QObject {
     Q_PROPERTY(QColor surfaceHighest READ surfaceHighest CONSTANT)
     Q_PROPERTY(QColor scaffold READ scaffold CONSTANT)
     Q_PROPERTY(QColor bars READ bars CONSTANT)
-    Q_PROPERTY(QColor drawer READ drawer CONSTANT)
     Q_PROPERTY(QColor input READ input CONSTANT)
     Q_PROPERTY(QColor chip READ chip CONSTANT)
     Q_PROPERTY(QColor snackBar READ snackBar CONSTANT)
@@ -62,13 +61,15 @@ class ThemeBridge : public QObject {
     Q_PROPERTY(QColor teal READ teal CONSTANT)
     Q_PROPERTY(QColor gold READ gold CONSTANT)
     Q_PROPERTY(QColor amber READ amber CONSTANT)
-    Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor rose READ rose CONSTANT)
     Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
     Q_PROPERTY(QString emojiFont READ emojiFont CONSTANT)
 
 public:
-    explicit ThemeBridge(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the app's own through create().
+    explicit ThemeBridge(QObject* parent);
+    // QML's handle on the app's theme; the app keeps ownership.
+    static ThemeBridge* create(QQmlEngine*, QJSEngine*);
 
     bool dark() const { return _theme.isDark(); }
     QColor accent() const { return _theme.accent; }
@@ -81,10 +82,10 @@ public:
     QColor surfaceHighest() const { return _theme.surfaceHighest; }
     QColor scaffold() const { return _theme.scaffold; }
     QColor bars() const { return _theme.bars; }
-    QColor drawer() const { return _theme.drawer; }
     QColor input() const { return _theme.input; }
     QColor chip() const { return _theme.chip; }
     QColor snackBar() const { return _theme.snackBar; }
+    static QColor accentColour() { return QColor::fromRgba(0xFFE879F9); }
     static QColor teal() { return QColor::fromRgba(0xFF2DD4BF); }
     static QColor gold() { return QColor::fromRgba(0xFFFBBF24); }
     static QColor amber() { return QColor::fromRgba(0xFFFFB23F); }

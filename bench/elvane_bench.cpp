@@ -1,5 +1,6 @@
 // Prints the engine and history figures, one "name: value unit" a line.
 
+#include "elvane_app.h"
 #include "engine/elvane.h"
 #include "store/history.h"
 #include "utils/assets.h"
@@ -38,6 +39,10 @@ double medianMicros(int rounds, int batch, const std::function<void()>& call)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    AppServices services;
+    services.preferences = std::make_unique<JsonFilePreferences>(dir.filePath("app-preferences.json"));
+    ElvaneApp app(std::move(services));
     const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
     if (!loaded.data) {
         std::fprintf(stderr, "%s\n", qPrintable(loaded.error));
@@ -57,13 +62,14 @@ int main(int argc, char* argv[])
     if (!wanted("history_add"))
         return 0;
 
-    QTemporaryDir dir;
     JsonFilePreferences preferences(dir.filePath("preferences.json"));
     History history(&preferences);
     for (int i = 0; i < History::kMaxEntries; ++i)
-        QCoro::waitFor(history.add(i % 2 ? "ramal" : "tarot", *(i % 2 ? ramalCast(data, "Q", "General") : tarotCast(data, "Q", "General"))));
+        QCoro::waitFor(i % 2 ? history.add("ramal", Cast::ramal(*ramalCast(data, "Q", "General")))
+                             : history.add("tarot", Cast::tarot(*tarotCast(data, "Q", "General"))));
     const Json cast = *ramalCast(data, "Will it rain?", "Travel");
+    // What a cast costs the screen once made: read once, then saved.
     std::printf("history_add: %.3f ms\n",
-        medianMicros(101, 1, [&] { QCoro::waitFor(history.add("ramal", cast)); }) / 1000.0);
+        medianMicros(101, 1, [&] { QCoro::waitFor(history.add("ramal", Cast::ramal(cast))); }) / 1000.0);
     return 0;
 }

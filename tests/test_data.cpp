@@ -1,8 +1,8 @@
 #include "engine/elvane_data.h"
-#include "utils/assets.h"
+#include "test_app.h"
 
-#include <QSet>
 #include "json_compare.h"
+#include <QSet>
 
 #include <QTest>
 
@@ -20,7 +20,10 @@ public:
     }
 };
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text)
+{
+    return Json::parse(text);
+}
 
 } // namespace
 
@@ -30,12 +33,14 @@ class TestData : public QObject {
 private slots:
     void loadReadsTheFileOnceAndSharesTheInstance()
     {
+        testing::TestApp app({ .loadData = false }); // the loaded data belongs to the app
         CountingAssets assets;
         const auto first = QCoro::waitFor(ElvaneData::load(assets));
         const auto second = QCoro::waitFor(ElvaneData::load(assets));
         QVERIFY(first.data);
         QCOMPARE(first.data.get(), second.data.get());
         QCOMPARE(assets.reads, 1);
+        QCOMPARE(app->dataOrNull().get(), first.data.get());
     }
 
     void indexesFiguresByTheirRows()
@@ -54,7 +59,8 @@ private slots:
     void topicsAreTextsInFileOrder()
     {
         auto data = ElvaneData::fromJson(
-            parse(R"({"tarot": {"topics": ["General", 7, null]}, "ramal": {"figures": [], "topics": "x"}})"), nullptr);
+            parse(R"({"tarot": {"topics": ["General", 7, null]}, "ramal": {"figures": [], "topics": "x"}})"),
+            nullptr);
         QVERIFY(data);
         QCOMPARE(data->tarotTopics(), QStringList({ "General", "7", "null" }));
         QCOMPARE(data->ramalTopics(), QStringList());
@@ -67,9 +73,10 @@ private slots:
         QTest::newRow("top is a list") << QByteArray("[]") << "top level";
         QTest::newRow("no tarot") << QByteArray(R"({"ramal": {"figures": []}})") << "\"tarot\"";
         QTest::newRow("ramal is text") << QByteArray(R"({"tarot": {}, "ramal": "x"})") << "\"ramal\"";
-        QTest::newRow("figures not a list") << QByteArray(R"({"tarot": {}, "ramal": {"figures": {}}})") << "figures";
-        QTest::newRow("figure not an object") << QByteArray(R"({"tarot": {}, "ramal": {"figures": [1]}})")
-                                              << "figure 1";
+        QTest::newRow("figures not a list")
+            << QByteArray(R"({"tarot": {}, "ramal": {"figures": {}}})") << "figures";
+        QTest::newRow("figure not an object")
+            << QByteArray(R"({"tarot": {}, "ramal": {"figures": [1]}})") << "figure 1";
         QTest::newRow("rows not a list")
             << QByteArray(R"({"tarot": {}, "ramal": {"figures": [{"rows": [1,1,1,1]}, {"rows": "1,1"}]}})")
             << "figure 2";
@@ -99,7 +106,8 @@ private slots:
         const QStringList verdicts { "Very favourable", "Favourable", "Challenging", "Unfavourable",
             "Very unfavourable" };
         for (const auto& figure : data->ramal["figures"]) {
-            for (const char* key : { "name", "en", "planet", "element", "reading", "verdict", "yesno", "advice" })
+            for (const char* key :
+                { "name", "en", "planet", "element", "reading", "verdict", "yesno", "advice" })
                 QVERIFY2(figure[key].is_string() && !figure[key].get<std::string>().empty(), key);
             QVERIFY(verdicts.contains(textOf(figure["verdict"])));
             QVERIFY(textOf(figure["reading"]).endsWith('.'));
@@ -107,10 +115,10 @@ private slots:
 
         const Json& cards = data->tarot["cards"];
         QCOMPARE(cards.size(), size_t(78));
-        const QStringList majors { "The Fool", "The Magician", "The High Priestess", "The Empress", "The Emperor",
-            "The Hierophant", "The Lovers", "The Chariot", "Strength", "The Hermit", "Wheel of Fortune", "Justice",
-            "The Hanged Man", "Death", "Temperance", "The Devil", "The Tower", "The Star", "The Moon", "The Sun",
-            "Judgement", "The World" };
+        const QStringList majors { "The Fool", "The Magician", "The High Priestess", "The Empress",
+            "The Emperor", "The Hierophant", "The Lovers", "The Chariot", "Strength", "The Hermit",
+            "Wheel of Fortune", "Justice", "The Hanged Man", "Death", "Temperance", "The Devil", "The Tower",
+            "The Star", "The Moon", "The Sun", "Judgement", "The World" };
         QSet<QString> names;
         for (const auto& card : cards) {
             names.insert(textOf(card["name"]));
@@ -128,7 +136,8 @@ private slots:
             QCOMPARE_JSON(topics.front(), Json("General"));
             QVERIFY(topics.size() >= 8 && topics.size() <= 10);
             for (const auto& topic : topics)
-                QVERIFY2((*section)["lens"].contains(topic.get<std::string>()), topic.get<std::string>().c_str());
+                QVERIFY2(
+                    (*section)["lens"].contains(topic.get<std::string>()), topic.get<std::string>().c_str());
         }
     }
 };

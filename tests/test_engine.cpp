@@ -1,14 +1,15 @@
 #include "engine/elvane.h"
-#include "engine/random_seam.h"
+#include "test_app.h"
 
-#include <QSet>
 #include "figure_rows.h"
 #include "json_compare.h"
+#include <QSet>
 
 #include <QTest>
 #include <deque>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 struct Script {
     std::deque<int> draws;
     std::vector<int> asked;
-    testing::ScopedRandomSource::Source source()
+    ScriptableRandom::Script source()
     {
         return [this](int n) {
             asked.push_back(n);
@@ -64,7 +65,8 @@ Json card(const std::string& name, Json tone)
 
 Json tarotSection(Json cards)
 {
-    return Json { { "cards", std::move(cards) }, { "positions", { "Situation", "Advice", "Outcome", "Extra" } },
+    return Json { { "cards", std::move(cards) },
+        { "positions", { "Situation", "Advice", "Outcome", "Extra" } },
         { "lens", { { "Love", "the heart" } } } };
 }
 
@@ -91,12 +93,17 @@ std::vector<std::string> keysOf(const Json& object)
 class TestEngine : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TestApp> _app; // casts draw from the app's random source
+
 private slots:
+    void init() { _app = std::make_unique<TestApp>(TestAppOptions { .loadData = false }); }
+    void cleanup() { _app.reset(); }
+
     void workedExampleGivesTheWholeChart()
     {
         auto data = dataWith(ramalSection(), tarotSection(Json::array()));
         Script script { motherDraws({ { 1, 2, 2, 1 }, { 2, 2, 1, 1 }, { 1, 1, 1, 2 }, { 2, 1, 2, 2 } }), {} };
-        testing::ScopedRandomSource scoped(script.source());
+        ScopedRandomSource scoped(script.source());
 
         const auto cast = ramalCast(*data, "  Will it rain?\t", "Travel");
         QVERIFY(cast);
@@ -118,18 +125,22 @@ private slots:
         QCOMPARE_JSON((*cast)["judge"]["rows"], Json::array({ 2, 2, 1, 1 }));
 
         QCOMPARE(keysOf(*cast),
-            (std::vector<std::string> { "question", "topic", "mothers", "daughters", "nieces", "right_witness",
-                "left_witness", "judge", "reconciler", "verdict", "yesno", "reading", "advice" }));
+            (std::vector<std::string> { "question", "topic", "mothers", "daughters", "nieces",
+                "right_witness", "left_witness", "judge", "reconciler", "verdict", "yesno", "reading",
+                "advice" }));
         // A figure copy keeps every key of its record, in the record's order.
         QCOMPARE(keysOf((*cast)["judge"]),
-            (std::vector<std::string> { "rows", "name", "en", "reading", "verdict", "yesno", "advice", "extra" }));
+            (std::vector<std::string> {
+                "rows", "name", "en", "reading", "verdict", "yesno", "advice", "extra" }));
         QCOMPARE_JSON((*cast)["question"], Json("Will it rain?"));
         QCOMPARE_JSON((*cast)["topic"], Json("Travel"));
         QCOMPARE_JSON((*cast)["yesno"], Json("Y2,2,1,1"));
         QCOMPARE_JSON((*cast)["advice"], Json::array({ "kept", "as is" }));
         QCOMPARE(textOf((*cast)["reading"]),
-            QString("The Judge is N2,2,1,1 (E2,2,1,1) \u2014 Reading 2,2,1,1. For your journey, the elvane's verdict "
-                    "is favourable. The Right Witness (N2,2,2,2) shows the matter as it now stands; the Left Witness "
+            QString("The Judge is N2,2,1,1 (E2,2,1,1) \u2014 Reading 2,2,1,1. For your journey, the elvane's "
+                    "verdict "
+                    "is favourable. The Right Witness (N2,2,2,2) shows the matter as it now stands; the Left "
+                    "Witness "
                     "(N2,2,1,1) shows where it is heading."));
     }
 
@@ -140,10 +151,21 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("storedQuestion");
         QTest::addColumn<QString>("readingPart");
-        QTest::newRow("spaces only") << "   " << "Travel" << "Favourable" << "" << "For your journey, ";
-        QTest::newRow("topic without lens") << "Q" << "Health" << "Favourable" << "Q" << " For your question, ";
-        QTest::newRow("verdict in lower case")
-            << "Q" << "Travel" << "Very favourable" << "Q" << "the elvane's verdict is very favourable.";
+        QTest::newRow("spaces only") << "   "
+                                     << "Travel"
+                                     << "Favourable"
+                                     << ""
+                                     << "For your journey, ";
+        QTest::newRow("topic without lens") << "Q"
+                                            << "Health"
+                                            << "Favourable"
+                                            << "Q"
+                                            << " For your question, ";
+        QTest::newRow("verdict in lower case") << "Q"
+                                               << "Travel"
+                                               << "Very favourable"
+                                               << "Q"
+                                               << "the elvane's verdict is very favourable.";
     }
 
     void textsOfTheCast()
@@ -168,7 +190,7 @@ private slots:
         auto data = dataWith(ramal, tarotSection(Json::array()));
         // All rows odd: every Niece, both Witnesses and the Judge are 2,2,2,2.
         Script script { std::deque<int>(16, 0), {} };
-        testing::ScopedRandomSource scoped(script.source());
+        ScopedRandomSource scoped(script.source());
         QVERIFY(!ramalCast(*data, "Q", "Travel"));
     }
 
@@ -211,13 +233,20 @@ private slots:
         QTest::addColumn<bool>("reversed");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("yesno");
-        QTest::newRow("1 upright") << 1.0 << false << "Favourable" << "Yes";
-        QTest::newRow("1 reversed") << 1.0 << true << "Challenging" << "No";
-        QTest::newRow("0 upright") << 0.0 << false << "Balanced" << "Maybe";
-        QTest::newRow("0 reversed") << 0.0 << true << "Balanced" << "Maybe";
-        QTest::newRow("0.7 counts as 0") << 0.7 << false << "Balanced" << "Maybe";
-        QTest::newRow("-1.5 upright") << -1.5 << false << "Challenging" << "No";
-        QTest::newRow("-1.5 reversed") << -1.5 << true << "Favourable" << "Yes";
+        QTest::newRow("1 upright") << 1.0 << false << "Favourable"
+                                   << "Yes";
+        QTest::newRow("1 reversed") << 1.0 << true << "Challenging"
+                                    << "No";
+        QTest::newRow("0 upright") << 0.0 << false << "Balanced"
+                                   << "Maybe";
+        QTest::newRow("0 reversed") << 0.0 << true << "Balanced"
+                                    << "Maybe";
+        QTest::newRow("0.7 counts as 0") << 0.7 << false << "Balanced"
+                                         << "Maybe";
+        QTest::newRow("-1.5 upright") << -1.5 << false << "Challenging"
+                                      << "No";
+        QTest::newRow("-1.5 reversed") << -1.5 << true << "Favourable"
+                                       << "Yes";
     }
 
     void tarotVerdictComesFromTheOutcomeCard()
@@ -229,7 +258,7 @@ private slots:
         // The first two cards' tones and orientations must not matter.
         auto data = dataWith(ramalSection(), tarotSection({ card("A", -2), card("B", 2), card("C", tone) }));
         Script script { { 0, 1, 0, 1, 0, reversed ? 1 : 0 }, {} };
-        testing::ScopedRandomSource scoped(script.source());
+        ScopedRandomSource scoped(script.source());
         const auto cast = tarotCast(*data, " Q ", "Love");
         QVERIFY(cast);
         QCOMPARE(script.asked, (std::vector<int> { 3, 2, 2, 2, 1, 2 }));
@@ -239,24 +268,29 @@ private slots:
 
     void tarotCastMapAndReading()
     {
-        auto data = dataWith(ramalSection(), tarotSection({ card("A", 1), card("B", 1), card("C", 1), card("D", 1) }));
+        auto data = dataWith(
+            ramalSection(), tarotSection({ card("A", 1), card("B", 1), card("C", 1), card("D", 1) }));
         // Draws D (reversed), then B (upright), then C (reversed): the list shrinks as cards are taken.
         Script script { { 3, 1, 1, 0, 1, 1 }, {} };
-        testing::ScopedRandomSource scoped(script.source());
+        ScopedRandomSource scoped(script.source());
         const auto cast = tarotCast(*data, "Q", "Work");
         QVERIFY(cast);
         QCOMPARE(script.asked, (std::vector<int> { 4, 2, 3, 2, 2, 2 }));
-        QCOMPARE(keysOf(*cast), (std::vector<std::string> { "question", "topic", "cards", "verdict", "yesno", "reading" }));
+        QCOMPARE(keysOf(*cast),
+            (std::vector<std::string> { "question", "topic", "cards", "verdict", "yesno", "reading" }));
         const Json& cards = (*cast)["cards"];
-        QCOMPARE(keysOf(cards[0]), (std::vector<std::string> { "name", "roman", "position", "reversed", "meaning" }));
-        QCOMPARE_JSON(cards[0], (Json { { "name", "D" }, { "roman", "RD" }, { "position", "Situation" }, { "reversed", true },
-                               { "meaning", "D down" } }));
+        QCOMPARE(keysOf(cards[0]),
+            (std::vector<std::string> { "name", "roman", "position", "reversed", "meaning" }));
+        QCOMPARE_JSON(cards[0],
+            (Json { { "name", "D" }, { "roman", "RD" }, { "position", "Situation" }, { "reversed", true },
+                { "meaning", "D down" } }));
         QCOMPARE_JSON(cards[1]["name"], Json("B"));
         QCOMPARE_JSON(cards[1]["position"], Json("Advice"));
         QCOMPARE_JSON(cards[2]["name"], Json("C"));
         QCOMPARE_JSON(cards[2]["position"], Json("Outcome"));
         QCOMPARE(textOf((*cast)["reading"]),
-            QString("For your question: the situation is coloured by D (D down). The cards advise B \u2014 B up. The "
+            QString("For your question: the situation is coloured by D (D down). The cards advise B \u2014 B "
+                    "up. The "
                     "likely outcome, C reversed, points to C down. Overall the reading is challenging."));
     }
 
@@ -283,7 +317,8 @@ private slots:
             "positions": ["a", "b", "c"]})");
         QTest::newRow("two positions") << QByteArray(R"({"cards": [{"tone": 1}, {"tone": 1}, {"tone": 1}],
             "positions": ["a", "b"]})");
-        QTest::newRow("tone is text") << QByteArray(R"({"cards": [{"tone": "1"}, {"tone": "1"}, {"tone": "1"}],
+        QTest::newRow("tone is text")
+            << QByteArray(R"({"cards": [{"tone": "1"}, {"tone": "1"}, {"tone": "1"}],
             "positions": ["a", "b", "c"]})");
     }
 

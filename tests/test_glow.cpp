@@ -1,7 +1,7 @@
 // The blurred glow images and the painted background.
 
-#include "widgets/glow_images.h"
-#include "widgets/hud.h"
+#include "painted/glow_images.h"
+#include "painted/hud.h"
 
 #include <QQuickWindow>
 #include <QtTest>

@@ -1,25 +1,31 @@
 #include "i18n/i18n.h"
 #include "store/history.h"
+#include "test_app.h"
 #include "utils/preferences.h"
 
+#include "json_compare.h"
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include "json_compare.h"
 
 #include <QTest>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
-Json castNumber(int n)
+CastPtr castNumber(int n)
 {
     // Keys deliberately out of alphabetical order: the stored form must keep them as they are.
-    return Json { { "question", "Q" + std::to_string(n) }, { "topic", "General" }, { "zeta", n }, { "alpha", true } };
+    return Cast::ramal(Json {
+        { "question", "Q" + std::to_string(n) }, { "topic", "General" }, { "zeta", n }, { "alpha", true } });
 }
 
-QString stored(const PreferencesStore& preferences) { return preferences.text(History::kKey).value_or("<none>"); }
+QString stored(const PreferencesStore& preferences)
+{
+    return preferences.text(History::kKey).value_or("<none>");
+}
 
 // The texts kept aside under backup keys.
 QStringList backups(const MemoryPreferences& preferences)
@@ -45,14 +51,14 @@ private slots:
         QSignalSpy changed(&history, &History::changed);
         SavedReadingPtr first;
         for (int i = 1; i <= 61; ++i) {
-            auto entry = QCoro::waitFor(history.add(i % 2 ? "ramal" : "tarot", castNumber(i)));
+            auto entry = QCoro::waitFor(history.add("ramal", castNumber(i)));
             if (i == 1)
                 first = entry;
         }
         QCOMPARE(changed.count(), 61);
         QCOMPARE(history.count(), 60);
-        QCOMPARE_JSON(history.readings().front()->cast["zeta"], Json(61));
-        QCOMPARE_JSON(history.readings().back()->cast["zeta"], Json(2));
+        QCOMPARE_JSON(history.readings().front()->cast->json()["zeta"], Json(61));
+        QCOMPARE_JSON(history.readings().back()->cast->json()["zeta"], Json(2));
         QVERIFY(!history.readings().contains(first));
         QCOMPARE(Json::parse(stored(preferences).toStdString()).size(), size_t(60));
     }
@@ -66,7 +72,7 @@ private slots:
             JsonFilePreferences preferences(path);
             History history(&preferences);
             QCoro::waitFor(history.add("ramal", castNumber(1)));
-            QCoro::waitFor(history.add("tarot", castNumber(2)));
+            QCoro::waitFor(history.add("tarot", Cast::tarot(castNumber(2)->json())));
             before = history.readings();
         }
         JsonFilePreferences preferences(path);
@@ -78,7 +84,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(history.readings()[i]->kind, before[i]->kind);
             QCOMPARE(history.readings()[i]->at, before[i]->at);
-            QCOMPARE(history.readings()[i]->cast.dump(), before[i]->cast.dump());
+            QCOMPARE(history.readings()[i]->cast->json().dump(), before[i]->cast->json().dump());
         }
         const QString storedEntry = QString::fromStdString(history.readings()[0]->toJson().dump());
         QVERIFY2(storedEntry.startsWith(R"({"kind":"tarot","at":)"), qPrintable(storedEntry));
@@ -122,7 +128,8 @@ private slots:
     void soundStoreMakesNoBackup()
     {
         MemoryPreferences preferences;
-        preferences.setText(History::kKey, R"([{"kind": 7, "at": -1.9, "cast": {"q": 1}}, {"at": 1.9, "cast": {}}])");
+        preferences.setText(
+            History::kKey, R"([{"kind": 7, "at": -1.9, "cast": {"q": 1}}, {"at": 1.9, "cast": {}}])");
         History history(&preferences);
         QCoro::waitFor(history.load());
         QCOMPARE(history.count(), 2);
@@ -159,7 +166,7 @@ private slots:
         MemoryPreferences preferences;
         preferences.failWrites = true;
         History history(&preferences);
-        QCoro::waitFor(history.add("tarot", castNumber(1)));
+        QCoro::waitFor(history.add("tarot", Cast::tarot(castNumber(1)->json())));
         QCOMPARE(history.count(), 1);
         QCOMPARE(preferences.text(History::kKey), std::nullopt);
     }
@@ -169,7 +176,7 @@ private slots:
         MemoryPreferences preferences;
         History history(&preferences);
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        auto entry = QCoro::waitFor(history.add("tarot", castNumber(1)));
+        auto entry = QCoro::waitFor(history.add("tarot", Cast::tarot(castNumber(1)->json())));
         QVERIFY(entry->at >= before && entry->at <= QDateTime::currentMSecsSinceEpoch());
         QCOMPARE(entry->kind, QString("tarot"));
     }
@@ -180,16 +187,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("epoch") << qint64(0) << "1 Jan 1970, 05:30";
         QTest::newRow("18:40 UTC on 31 December")
-            << QDateTime(QDate(2025, 12, 31), QTime(18, 40), Qt::UTC).toMSecsSinceEpoch() << "1 Jan 2026, 00:10";
+            << QDateTime(QDate(2025, 12, 31), QTime(18, 40), Qt::UTC).toMSecsSinceEpoch()
+            << "1 Jan 2026, 00:10";
         QTest::newRow("09:05 in India")
-            << QDateTime(QDate(2026, 3, 9), QTime(3, 35, 59), Qt::UTC).toMSecsSinceEpoch() << "9 Mar 2026, 09:05";
+            << QDateTime(QDate(2026, 3, 9), QTime(3, 35, 59), Qt::UTC).toMSecsSinceEpoch()
+            << "9 Mar 2026, 09:05";
     }
 
     void fmtIstShowsIndiaTime()
     {
         QFETCH(qint64, at);
         QFETCH(QString, text);
-        setLang("en");
+        TestApp app({ .loadData = false }); // English
         QCOMPARE(fmtIst(at), text);
     }
 };

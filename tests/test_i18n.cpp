@@ -1,5 +1,5 @@
 #include "i18n/i18n.h"
-#include "utils/assets.h"
+#include "test_app.h"
 #include "utils/preferences.h"
 
 #include <QDir>
@@ -8,44 +8,40 @@
 #include <QTest>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
-
-// Assets served from memory, so each case can bring its own catalogue.
-class MemoryAssets final : public AssetReader {
-public:
-    std::optional<QByteArray> catalog;
-    std::optional<QByteArray> read(const QString& path) const override
-    {
-        return path == "assets/i18n.json" ? catalog : std::nullopt;
-    }
-};
 
 const QByteArray kCatalog = R"({
   "hi": {"Tarot": "टैरो", "Yes": "हाँ", "7": 7},
   "ta": {"Tarot": "டாரோ"}
 })";
 
+// A fresh app on `catalog` (none: the catalogue is missing), with `saved` as the saved language.
+std::unique_ptr<TestApp> appWith(std::optional<QByteArray> catalog,
+    std::optional<QString> saved = std::nullopt, std::unique_ptr<PreferencesStore> preferences = nullptr)
+{
+    if (!preferences) {
+        auto memory = std::make_unique<MemoryPreferences>();
+        if (saved)
+            memory->setText("app_lang", *saved);
+        preferences = std::move(memory);
+    }
+    auto app = std::make_unique<TestApp>(
+        TestAppOptions { .preferences = std::move(preferences), .loadData = false });
+    QCoro::waitFor(initI18n(CatalogueAssets(std::move(catalog)), &app->app().preferences()));
+    return app;
+}
+
 } // namespace
 
 class TestI18n : public QObject {
     Q_OBJECT
 
-    void init(const std::optional<QByteArray>& catalog, PreferencesStore* preferences)
-    {
-        // Forget the previous case's store before going back to English.
-        QCoro::waitFor(initI18n(MemoryAssets(), nullptr));
-        setLang("en");
-        MemoryAssets assets;
-        assets.catalog = catalog;
-        QCoro::waitFor(initI18n(assets, preferences));
-    }
-
 private slots:
     void lookupIsExactAndWholeText()
     {
-        MemoryPreferences preferences;
-        init(kCatalog, &preferences);
+        auto app = appWith(kCatalog);
         setLang("hi");
         QCOMPARE(t("Tarot"), QString("टैरो"));
         QCOMPARE(t("tarot"), QString("tarot"));
@@ -73,47 +69,56 @@ private slots:
     void unusableCatalogMeansEnglishEverywhere()
     {
         QFETCH(std::optional<QByteArray>, catalog);
-        MemoryPreferences preferences;
-        init(catalog, &preferences);
+        auto app = appWith(catalog);
         setLang("hi");
         QCOMPARE(t("Tarot"), QString("Tarot"));
     }
 
     void setLangNotifiesAndRemembers()
     {
-        MemoryPreferences preferences;
-        init(kCatalog, &preferences);
+        auto app = appWith(kCatalog);
         QSignalSpy spy(&appLang(), &ObservableValue::valueChanged);
         setLang("ta");
         setLang("ta"); // the same value does not notify again
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(preferences.text("app_lang"), std::optional<QString>("ta"));
+        QCOMPARE(app->memory()->text("app_lang"), std::optional<QString>("ta"));
 
         setLang("fr");
         QCOMPARE(appLang().toText(), QString("en"));
-        QCOMPARE(preferences.text("app_lang"), std::optional<QString>("en"));
+        QCOMPARE(app->memory()->text("app_lang"), std::optional<QString>("en"));
+    }
+
+    void listenersFindTheNewLanguageInForce()
+    {
+        auto app = appWith(kCatalog);
+        QString seen;
+        QObject::connect(&appLang(), &ObservableValue::valueChanged, [&] { seen = t("Tarot"); });
+        setLang("hi");
+        QCOMPARE(seen, QString("टैरो"));
     }
 
     void savedLanguageIsRestored_data()
     {
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("tamil") << "ta" << "ta";
-        QTest::newRow("konkani") << "kok" << "kok";
-        QTest::newRow("unsupported") << "fr" << "en";
-        QTest::newRow("wrong case") << "HI" << "en";
+        QTest::newRow("tamil") << "ta"
+                               << "ta";
+        QTest::newRow("konkani") << "kok"
+                                 << "kok";
+        QTest::newRow("unsupported") << "fr"
+                                     << "en";
+        QTest::newRow("wrong case") << "HI"
+                                    << "en";
     }
 
     void savedLanguageIsRestored()
     {
         QFETCH(QString, saved);
         QFETCH(QString, expected);
-        MemoryPreferences preferences;
-        preferences.setText("app_lang", saved);
-        init(kCatalog, &preferences);
+        auto app = appWith(kCatalog, saved);
         QCOMPARE(appLang().toText(), expected);
         // An unsupported saved value stays as it was until the user picks a language.
-        QCOMPARE(preferences.text("app_lang"), std::optional<QString>(saved));
+        QCOMPARE(app->memory()->text("app_lang"), std::optional<QString>(saved));
     }
 
     void choiceSurvivesARestart()
@@ -121,26 +126,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
         {
-            JsonFilePreferences preferences(path);
-            init(kCatalog, &preferences);
+            auto app = appWith(kCatalog, std::nullopt, std::make_unique<JsonFilePreferences>(path));
             setLang("ta");
         }
-        JsonFilePreferences restarted(path);
-        init(kCatalog, &restarted);
+        auto restarted = appWith(kCatalog, std::nullopt, std::make_unique<JsonFilePreferences>(path));
         QCOMPARE(appLang().toText(), QString("ta"));
         QCOMPARE(t("Tarot"), QString("டாரோ"));
-        setLang("en");
     }
 
     void failingStoreOnlyLosesTheRemembering()
     {
-        MemoryPreferences preferences;
-        preferences.failWrites = true;
-        init(kCatalog, &preferences);
+        auto app = appWith(kCatalog);
+        app->memory()->failWrites = true;
         setLang("hi");
         QCOMPARE(appLang().toText(), QString("hi"));
         QCOMPARE(t("Tarot"), QString("टैरो"));
-        setLang("en");
     }
 
     void languageTableIsTheMenu()

@@ -1,61 +1,36 @@
 #include "elvane_app.h"
 #include "engine/elvane.h"
-#include "engine/random_seam.h"
 #include "i18n/i18n.h"
 #include "screens/history_model.h"
-#include "screens/screen_states.h"
+#include "screens/ramal_result_model.h"
+#include "screens/ramal_screen.h"
+#include "screens/tarot_card.h"
+#include "screens/tarot_result_model.h"
+#include "screens/tarot_screen.h"
+#include "test_app.h"
 #include "theme.h"
-#include "utils/assets.h"
-#include "utils/preferences.h"
-#include "widgets/reading_models.h"
 #include "widgets/ui.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
-class CatalogAssets final : public AssetReader {
-public:
-    QByteArray catalog;
-    std::optional<QByteArray> read(const QString& path) const override
-    {
-        if (path == "assets/i18n.json")
-            return catalog;
-        return ResourceAssets().read(path);
-    }
-};
-
-std::shared_ptr<const ElvaneData> installedData()
-{
-    const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
-    if (!loaded.data)
-        qFatal("%s", qPrintable(loaded.error));
-    return loaded.data;
-}
-
-QVariant castVariant(const Json& cast) { return QVariant::fromValue(CastRef(std::make_shared<const Json>(cast))); }
+const QByteArray kCatalogue = R"({"ta": {"Mother": "தாய்", "Travel": "பயணம்", "Challenging": "சவாலானது"}})";
 
 } // namespace
 
 class TestReadingModels : public QObject {
     Q_OBJECT
 
-    MemoryPreferences _preferences;
-    std::unique_ptr<ElvaneApp> _app;
+    std::unique_ptr<TestApp> _app;
 
 private slots:
-    void initTestCase()
-    {
-        CatalogAssets assets;
-        assets.catalog = "{\"ta\": {\"Mother\": \"தாய்\", \"Travel\": \"பயணம்\", \"Challenging\": \"சவாலானது\"}}";
-        QCoro::waitFor(initI18n(assets, nullptr));
-        _app = std::make_unique<ElvaneApp>(installedData(), &_preferences);
-    }
-
-    void cleanup() { setLang("en"); }
+    void init() { _app = std::make_unique<TestApp>(TestAppOptions { .catalogue = kCatalogue }); }
+    void cleanup() { _app.reset(); }
 
     void verdictColourGoesByTheExactEnglishWord_data()
     {
@@ -95,7 +70,7 @@ private slots:
     {
         QFETCH(QByteArray, cast);
         QFETCH(QString, line);
-        QCOMPARE(askedLine(Json::parse(cast.toStdString())), line);
+        QCOMPARE(askedLine(Cast::ramal(Json::parse(cast.toStdString()))->basics()), line);
     }
 
     void cardWidthFollowsTheWindow_data()
@@ -112,7 +87,6 @@ private slots:
         QFETCH(double, window);
         QFETCH(double, width);
         QCOMPARE(cardWidth(window), width);
-        QCOMPARE(cardWidth(window) * 1.65, width * 1.65);
     }
 
     void emblemsNameTheMajorArcana()
@@ -125,36 +99,61 @@ private slots:
 
     void shieldCellsKeepTheirOrderAndTranslateTheirLabels()
     {
-        testing::ScopedRandomSource fixed([](int) { return 0; }); // every row one dot
-        const auto cast = ramalCast(_app->data(), "Q", "Travel");
+        ScopedRandomSource fixed([](int) { return 0; }); // every row one dot
+        const auto cast = ramalCast(_app->app().data(), "Q", "Travel");
         QVERIFY(cast);
-        RamalResultModel model(&_app->data());
-        model.setCast(castVariant(*cast));
+        RamalResultModel model;
+        model.setApp(&_app->app());
+        model.setCast(Cast::ramal(*cast));
         setLang("ta");
-        const QVariantList cells = model.view()["mothersAndDaughters"].toList();
-        QCOMPARE(cells.size(), 8);
+        QCOMPARE(model.mothers()->count(), 4);
+        QCOMPARE(model.daughters()->count(), 4);
         // The catalogue has the word but not the composed label: word, space, number.
-        QCOMPARE(cells[0].toMap()["label"].toString(), QString("தாய் 1"));
-        QCOMPARE(cells[4].toMap()["label"].toString(), QString("Daughter 1"));
-        const QVariantList witnesses = model.view()["witnesses"].toList();
-        QCOMPARE(witnesses[1].toMap()["label"].toString(), QString("The Judge"));
-        QCOMPARE(witnesses[1].toMap()["big"].toBool(), true);
-        QCOMPARE(witnesses[0].toMap()["color"].value<QColor>(), ThemeBridge::teal());
-        QCOMPARE(model.view()["reconciler"].toList()[0].toMap()["color"].value<QColor>(), ThemeBridge::gold());
+        QCOMPARE(model.mothers()->at<ShieldCell>(0).label, QString("தாய் 1"));
+        QCOMPARE(model.daughters()->at<ShieldCell>(0).label, QString("Daughter 1"));
+        const ShieldCell judge = model.witnesses()->at<ShieldCell>(1);
+        QCOMPARE(judge.label, QString("The Judge"));
+        QCOMPARE(judge.big, true);
+        QCOMPARE(model.witnesses()->at<ShieldCell>(0).color, ThemeBridge::teal());
+        QCOMPARE(model.reconciler()->at<ShieldCell>(0).color, ThemeBridge::gold());
         // The figure's own name is never translated; its English name is.
-        QVERIFY(model.view()["judgeTitle"].toString().contains(textOf((*cast)["judge"]["name"])));
-        QCOMPARE(model.view()["askedLine"].toString(), QString("பயணம் · \u201CQ\u201D"));
+        QVERIFY(model.view().judgeTitle.contains(textOf((*cast)["judge"]["name"])));
+        QCOMPARE(model.view().askedLine, QString("பயணம் · \u201CQ\u201D"));
+    }
+
+    // A stored figure's rows are drawn as they are, held to what can be drawn.
+    void storedRowsAreDrawnAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QList<int>>("drawn");
+        QTest::newRow("a cast's") << QByteArray("[1, 2, 2, 1]") << QList<int> { 1, 2, 2, 1 };
+        QTest::newRow("zero and three") << QByteArray("[0, 3]") << QList<int> { 0, 3 };
+        QTest::newRow("fractions drop") << QByteArray("[1.9, -4]") << QList<int> { 1, 0 };
+        QTest::newRow("huge and not a number")
+            << QByteArray(R"([1e300, "2", null])") << QList<int> { 8, 0, 0 };
+        QTest::newRow("not a list") << QByteArray("\"1,2\"") << QList<int> {};
+    }
+
+    void storedRowsAreDrawnAsStored()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QList<int>, drawn);
+        const Json judge = Json { { "name", "N" }, { "rows", Json::parse(rows.toStdString()) } };
+        RamalResultModel model;
+        model.setCast(Cast::ramal(Json { { "judge", judge } }));
+        QCOMPARE(model.view().judgeRows, drawn);
+        QCOMPARE(model.witnesses()->at<ShieldCell>(1).rows, drawn);
     }
 
     void tarotRevealsOnlyAddAndAnewDrawHidesTheAnswer()
     {
         TarotScreenState state;
-        state.setApp(_app.get());
+        state.setApp(&_app->app());
         QSignalSpy revealed(&state, &TarotScreenState::revealedChanged);
         QVERIFY(state.draw("Will it go well?"));
         // Saved at the draw, before any card is turned.
-        QCOMPARE(_app->history()->count(), 1);
-        QCOMPARE(_app->history()->readings().front()->kind, QString("tarot"));
+        QCOMPARE(_app->app().history()->count(), 1);
+        QCOMPARE(_app->app().history()->readings().front()->kind, QString("tarot"));
         QVERIFY(!state.allRevealed());
 
         revealed.clear();
@@ -166,55 +165,58 @@ private slots:
         state.reveal(2);
         QVERIFY(state.allRevealed());
         state.revealAll();
-        QCOMPARE(state.revealed(), QVariantList({ 0, 1, 2 }));
+        QCOMPARE(state.revealed(), QList<int>({ 0, 1, 2 }));
 
-        TarotResultModel model(&_app->data());
-        model.setCast(state.lastCast());
+        TarotResultModel model;
+        model.setApp(&_app->app());
+        model.setCast(state.shownCast());
         model.setRevealed(state.revealed());
-        QVERIFY(model.view()["allRevealed"].toBool());
+        QVERIFY(model.view().allRevealed);
 
         QVERIFY(state.draw(""));
         QVERIFY(!state.allRevealed());
-        QCOMPARE(state.revealed(), QVariantList());
-        model.setCast(state.lastCast());
+        QCOMPARE(state.revealed(), QList<int>());
+        model.setCast(state.shownCast());
         model.setRevealed(state.revealed());
-        QVERIFY(!model.view()["allRevealed"].toBool());
-        QCOMPARE(_app->history()->count(), 2);
+        QVERIFY(!model.view().allRevealed);
+        QCOMPARE(_app->app().history()->count(), 2);
     }
 
     void ramalCastIsShownAndSavedWithTheChosenTopic()
     {
         RamalScreenState state;
-        state.setApp(_app.get());
+        state.setApp(&_app->app());
         QVERIFY(!state.hasCast());
         state.setTopic("Travel");
-        const int before = _app->history()->count();
         QVERIFY(state.cast("   "));
         QVERIFY(state.hasCast());
-        const auto shown = state.lastCast().value<CastRef>();
-        QCOMPARE(textOf((*shown)["question"]), QString());
-        QCOMPARE(textOf((*shown)["topic"]), QString("Travel"));
-        QCOMPARE(_app->history()->count(), before + 1);
-        QCOMPARE(_app->history()->readings().front()->cast.dump(), shown->dump());
+        const CastPtr shown = state.shownCast();
+        QCOMPARE(shown->basics().question, QString());
+        QCOMPARE(shown->basics().topic, QString("Travel"));
+        QCOMPARE(_app->app().history()->count(), 1);
+        // The entry saved is the very cast shown.
+        QCOMPARE(_app->app().history()->readings().front()->cast, shown);
         // Choosing another topic leaves the shown result as it is.
         state.setTopic("Love");
-        QCOMPARE(state.lastCast().value<CastRef>(), shown);
+        QCOMPARE(state.shownCast(), shown);
     }
 
     void historyRowsAndRemovalByIdentity()
     {
-        MemoryPreferences preferences;
-        History history(&preferences);
-        const Json cast = Json::parse(R"({"question": "", "topic": "General", "verdict": "Favourable", "yesno": "Yes"})");
-        auto older = QCoro::waitFor(history.add("ramal", cast));
-        auto newer = QCoro::waitFor(history.add("ramal", cast));
+        History& history = *_app->app().history();
+        const Json cast
+            = Json::parse(R"({"question": "", "topic": "General", "verdict": "Favourable", "yesno": "Yes"})");
+        auto older = QCoro::waitFor(history.add("ramal", Cast::ramal(cast)));
+        auto newer = QCoro::waitFor(history.add("ramal", Cast::ramal(cast)));
         HistoryListModel model;
         model.setHistory(&history);
         QCOMPARE(model.count(), 2);
         const QModelIndex first = model.index(0);
-        QCOMPARE(model.data(first, HistoryListModel::TitleRole).toString(), QString("Ramal / Prashna · Favourable (Yes)"));
+        QCOMPARE(model.data(first, HistoryListModel::TitleRole).toString(),
+            QString("Ramal / Prashna · Favourable (Yes)"));
         QCOMPARE(model.data(first, HistoryListModel::TitleColorRole).value<QColor>(), ThemeBridge::green());
-        QCOMPARE(model.data(first, HistoryListModel::SubtitleRole).toString(), fmtIst(newer->at) + " · General");
+        QCOMPARE(
+            model.data(first, HistoryListModel::SubtitleRole).toString(), fmtIst(newer->at) + " · General");
 
         model.removeAt(1);
         QCOMPARE(history.count(), 1);
@@ -227,9 +229,12 @@ private slots:
         SavedReading reading;
         reading.kind = "oracle";
         reading.at = 0;
-        reading.cast = Json::parse(R"({"question": " Why? ", "topic": "Love", "verdict": "Balanced", "yesno": "Maybe"})");
+        reading.cast = Cast::read(reading.kind,
+            Json::parse(
+                R"({"question": " Why? ", "topic": "Love", "verdict": "Balanced", "yesno": "Maybe"})"));
         QCOMPARE(HistoryListModel::titleFor(reading), QString("Ramal / Prashna · Balanced (Maybe)"));
-        QCOMPARE(HistoryListModel::subtitleFor(reading), QString("1 Jan 1970, 05:30 · Love · \u201CWhy?\u201D"));
+        QCOMPARE(
+            HistoryListModel::subtitleFor(reading), QString("1 Jan 1970, 05:30 · Love · \u201CWhy?\u201D"));
     }
 };
 

@@ -1,11 +1,10 @@
 // The reading screens as a user drives them: the whole app in a window, clicked and typed at.
 
 #include "elvane_app.h"
-#include "quick_support.h"
+#include "engine/elvane.h"
 #include "i18n/i18n.h"
-#include "main.h"
-#include "utils/assets.h"
-#include "utils/preferences.h"
+#include "quick_support.h"
+#include "test_app.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,12 +17,13 @@
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
 
 using namespace elvane;
+using namespace elvane::testing;
 
 class TestReadingScreens : public QObject {
     Q_OBJECT
 
-    MemoryPreferences _preferences;
-    std::unique_ptr<ElvaneApp> _app;
+    // A fresh app and window per case: no case depends on the readings of another.
+    std::unique_ptr<TestApp> _app;
     std::unique_ptr<QQuickView> _view;
 
     static QQuickItem* findIn(QQuickItem* item, const QString& name) { return testing::findItem(item, name); }
@@ -42,7 +42,7 @@ class TestReadingScreens : public QObject {
             if (p->inherits("QQuickFlickable")) {
                 const QPointF at = item->mapToItem(p->childItems().value(0), QPointF(0, 0));
                 p->setProperty("contentY", std::max(0.0, at.y() - 40));
-                QTest::qWait(50);
+                QTRY_VERIFY(item->mapToItem(p, QPointF(0, 0)).y() >= 0);
                 return;
             }
         }
@@ -54,24 +54,31 @@ class TestReadingScreens : public QObject {
         QTRY_COMPARE(_view->rootObject()->width(), qreal(width));
     }
 
-private slots:
-    void initTestCase()
+    // Saved readings made directly in the store, newest first, as casts would make them.
+    void saveReadings(int count)
     {
-        _app = testing::startApp(ResourceAssets(), &_preferences);
-        QVERIFY(_app);
+        for (int i = 0; i < count; ++i) {
+            const auto cast = ramalCast(_app->app().data(), QStringLiteral("Q%1").arg(i), "General");
+            QVERIFY(cast);
+            QCoro::waitFor(_app->app().history()->add("ramal", Cast::ramal(*cast)));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        _app = std::make_unique<TestApp>(TestAppOptions { .initialise = true });
         _view = testing::openAppWindow(QSize(1280, 800));
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
         QVERIFY(_view->isExposed());
         showAt(1280, 800);
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         _view.reset();
         _app.reset();
     }
-
-    void init() { setLang("en"); }
 
     void cardsPageIsCentredAndAtMost900Wide_data()
     {
@@ -85,37 +92,32 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(qreal, column);
-        _app->showSection(ElvaneApp::Tarot);
         showAt(window);
         auto* cards = find("cardsColumn");
         QVERIFY(cards);
         auto* page = cards->parentItem()->parentItem(); // the flickable
-        QTRY_COMPARE(cards->width(), page->width() >= 932 ? qreal(900) : page->width() - 32);
-        if (window == 600)
-            QCOMPARE(cards->width(), column);
+        QTRY_COMPARE(cards->width(), column);
         QCOMPARE(cards->x(), (page->width() - cards->width()) / 2);
-        showAt(1280);
     }
 
     void ramalCastShowsTheResultAndKeepsItAcrossSections()
     {
-        _app->showSection(ElvaneApp::Ramal);
+        _app->app().showSection(ElvaneApp::Ramal);
+        QTRY_VERIFY(find("castButton"));
         auto* button = find("castButton");
-        QVERIFY(button);
         QCOMPARE(button->property("text").toString(), QString("Cast the figures"));
-        const int before = _app->history()->count();
         auto* field = find("questionField");
         field->forceActiveFocus();
         for (QChar c : QString("Will it rain?"))
             QTest::keyClick(_view.get(), c.toLatin1());
         QTest::keyClick(_view.get(), Qt::Key_Return); // Enter casts
         QTRY_COMPARE(button->property("text").toString(), QString("Cast again"));
-        QCOMPARE(_app->history()->count(), before + 1);
+        QCOMPARE(_app->app().history()->count(), 1);
         QVERIFY(find("shieldCard"));
 
-        _app->showSection(ElvaneApp::Tarot);
+        _app->app().showSection(ElvaneApp::Tarot);
         QTRY_VERIFY(!find("castButton"));
-        _app->showSection(ElvaneApp::Ramal);
+        _app->app().showSection(ElvaneApp::Ramal);
         QTRY_VERIFY(find("castButton"));
         QCOMPARE(find("castButton")->property("text").toString(), QString("Cast again"));
         QCOMPARE(find("questionField")->property("text").toString(), QString("Will it rain?"));
@@ -124,7 +126,9 @@ private slots:
 
     void copyPutsTheReadingOnTheClipboard()
     {
-        _app->showSection(ElvaneApp::Ramal);
+        _app->app().showSection(ElvaneApp::Ramal);
+        QTRY_VERIFY(find("castButton"));
+        click(find("castButton"));
         QTRY_VERIFY(find("readingCard"));
         auto* copy = findIn(find("readingCard"), "copyButton");
         scrollIntoView(copy);
@@ -137,20 +141,19 @@ private slots:
 
     void tarotReportAppearsOnlyWithTheThirdCard()
     {
-        _app->showSection(ElvaneApp::Tarot);
         QTRY_VERIFY(find("drawButton"));
-        const int before = _app->history()->count();
         click(find("drawButton"));
         QTRY_VERIFY(find("tarotCard2"));
-        QCOMPARE(_app->history()->count(), before + 1); // saved face down
+        QCOMPARE(_app->app().history()->count(), 1); // saved face down
         QVERIFY(!find("reportButton"));
         QVERIFY(!find("tarotAnswer"));
 
         for (int i : { 0, 1 }) {
-            scrollIntoView(find(QString("tarotCard%1").arg(i)));
-            click(find(QString("tarotCard%1").arg(i)));
+            auto* card = find(QString("tarotCard%1").arg(i));
+            scrollIntoView(card);
+            click(card);
+            QTRY_VERIFY(card->property("revealed").toBool());
         }
-        QTest::qWait(100);
         QVERIFY(!find("reportButton"));
         QVERIFY(!find("tarotAnswer"));
         scrollIntoView(find("tarotCard2"));
@@ -170,54 +173,57 @@ private slots:
 
     void clearDialogCancelKeepsEverything()
     {
-        _app->showSection(ElvaneApp::MyReadings);
+        saveReadings(2);
+        _app->app().showSection(ElvaneApp::MyReadings);
         QTRY_VERIFY(find("clearAllButton"));
-        const int before = _app->history()->count();
-        QVERIFY(before > 0);
         click(find("clearAllButton"));
         QTRY_VERIFY(find("cancelClearButton"));
         click(find("cancelClearButton"));
         QTRY_VERIFY(!find("cancelClearButton"));
-        QCOMPARE(_app->history()->count(), before);
+        QCOMPARE(_app->app().history()->count(), 2);
 
         // Escape counts as no as well.
         click(find("clearAllButton"));
         QTRY_VERIFY(find("cancelClearButton"));
         QTest::keyClick(_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!find("cancelClearButton"));
-        QCOMPARE(_app->history()->count(), before);
+        QCOMPARE(_app->app().history()->count(), 2);
     }
 
     void reopenedReadingHasItsOwnPage()
     {
-        _app->showSection(ElvaneApp::MyReadings);
+        saveReadings(1);
+        _app->app().showSection(ElvaneApp::MyReadings);
         QTRY_VERIFY(find("readingRow0"));
         click(find("readingRow0"));
         QTRY_VERIFY(find("readingPage"));
         QTRY_VERIFY(!find("pages")->property("busy").toBool()); // the push has finished
         QVERIFY(find("reportButton"));
+        QVERIFY(find("shieldCard"));
         click(find("backButton"));
         QTRY_VERIFY(!find("readingPage"));
     }
 
     void swipeDeletesThatEntryAndClearEmpties()
     {
-        _app->showSection(ElvaneApp::MyReadings);
+        saveReadings(2);
+        _app->app().showSection(ElvaneApp::MyReadings);
         QTRY_VERIFY(find("readingRow0"));
-        const auto second = _app->history()->readings().at(1);
+        const auto second = _app->app().history()->readings().at(1);
         auto* row = find("readingRow0");
         const QPoint start = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
         QTest::mousePress(_view.get(), Qt::LeftButton, {}, start);
         for (int dx = 10; dx <= int(row->width()); dx += 20)
             QTest::mouseMove(_view.get(), start - QPoint(dx, 0), 5);
         QTest::mouseRelease(_view.get(), Qt::LeftButton, {}, start - QPoint(int(row->width()), 0));
-        QTRY_COMPARE(_app->history()->readings().front(), second);
+        QTRY_COMPARE(_app->app().history()->readings().front(), second);
+        QCOMPARE(_app->app().history()->count(), 1);
 
         QTRY_VERIFY(find("clearAllButton"));
         click(find("clearAllButton"));
         QTRY_VERIFY(find("confirmClearButton"));
         click(find("confirmClearButton"));
-        QTRY_COMPARE(_app->history()->count(), 0);
+        QTRY_COMPARE(_app->app().history()->count(), 0);
         QTRY_VERIFY(find("emptyMessage"));
         QVERIFY(!find("clearAllButton"));
     }

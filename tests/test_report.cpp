@@ -1,14 +1,13 @@
 #include "engine/elvane.h"
-#include "engine/random_seam.h"
 #include "i18n/i18n.h"
-#include "screens/razivud_edit.h"
-#include "utils/assets.h"
-#include "utils/report_pdf.h"
-#include "utils/report_service.h"
-#include "widgets/razivud_report.h"
+#include "report/razivud_edit.h"
+#include "report/razivud_report.h"
+#include "report/report_pdf.h"
+#include "report/report_service.h"
 
 #include "figure_rows.h"
 #include "json_compare.h"
+#include "test_app.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +23,7 @@
 #include <deque>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
@@ -66,14 +66,6 @@ Json catalog()
     };
 }
 
-class CatalogAssets final : public AssetReader {
-public:
-    std::optional<QByteArray> read(const QString&) const override
-    {
-        return QByteArray::fromStdString(catalog().dump());
-    }
-};
-
 // Sixteen figures named after their rows, so the expected texts show which record was used.
 Json ramalSection()
 {
@@ -104,7 +96,7 @@ const std::deque<int> kRainMothers { 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 1
 
 Json scripted(std::deque<int> draws, const std::function<std::optional<Json>()>& cast)
 {
-    testing::ScopedRandomSource source([&draws](int) {
+    ScopedRandomSource source([&draws](int) {
         const int draw = draws.front();
         draws.pop_front();
         return draw;
@@ -157,16 +149,30 @@ class TestReport : public QObject {
     Q_OBJECT
 
     std::shared_ptr<const ElvaneData> _data;
+    std::unique_ptr<TestApp> _app;
 
-    Json rainCast(const QString& question = QStringLiteral("Will it rain?"))
+    CastPtr rainCast(const QString& question = QStringLiteral("Will it rain?"))
     {
-        return scripted(kRainMothers, [&] { return ramalCast(*_data, question, "Travel"); });
+        return Cast::ramal(scripted(kRainMothers, [&] { return ramalCast(*_data, question, "Travel"); }));
     }
 
     // Draws D reversed, B upright and C reversed (the outcome).
-    Json loveDraw(const QString& question = {})
+    CastPtr loveDraw(const QString& question = {})
     {
-        return scripted({ 3, 1, 1, 0, 1, 1 }, [&] { return tarotCast(*_data, question, "Love"); });
+        return Cast::tarot(
+            scripted({ 3, 1, 1, 0, 1, 1 }, [&] { return tarotCast(*_data, question, "Love"); }));
+    }
+
+    // A fresh app on the fixture's data and catalogue, with `service` making its reports (a fake
+    // when none is given).
+    void startApp(std::unique_ptr<ReportService> service = nullptr)
+    {
+        _app.reset();
+        _app = std::make_unique<TestApp>(
+            TestAppOptions { .catalogue = QByteArray::fromStdString(catalog().dump()),
+                .loadData = false,
+                .reports = std::move(service) });
+        _app->app().setData(_data);
     }
 
 private slots:
@@ -174,19 +180,18 @@ private slots:
     {
         QVERIFY2(
             !QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils) is needed");
-        QCoro::waitFor(initI18n(CatalogAssets(), nullptr));
         QString error;
         _data
             = ElvaneData::fromJson(Json { { "tarot", tarotSection() }, { "ramal", ramalSection() } }, &error);
         QVERIFY2(_data, qPrintable(error));
     }
 
-    void init() { setLang("en"); }
-    void cleanupTestCase() { setLang("en"); }
+    void init() { startApp(); }
+    void cleanup() { _app.reset(); }
 
     void ramalDocumentInFull()
     {
-        const ElvaneRazivud report = ElvaneRazivud::build("ramal", rainCast(), *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("ramal", *rainCast(), *_data);
         const Json expected {
             { "title", "Ramal / Prashna Elvane" },
             { "subtitle", "Will it rain?" },
@@ -225,7 +230,7 @@ private slots:
     // only the outcome card's orientation is named in the paragraph, every card's in the table.
     void tarotDocumentInFull()
     {
-        const ElvaneRazivud report = ElvaneRazivud::build("tarot", loveDraw(), *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("tarot", *loveDraw(), *_data);
         const Json expected {
             { "title", "Tarot Elvane" },
             { "subtitle", "Love" },
@@ -330,9 +335,9 @@ private slots:
         QFETCH(QString, composed);
         QFETCH(QString, disclaimer);
 
-        const Json cast = rainCast(question);
+        const CastPtr cast = rainCast(question);
         setLang(appLanguage);
-        const ElvaneRazivud report = ElvaneRazivud::build("ramal", cast, *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("ramal", *cast, *_data);
         const Json& doc = report.document;
         const Json& blocks = doc["blocks"];
         QCOMPARE(textOf(doc["lang"]), lang);
@@ -364,26 +369,26 @@ private slots:
         QFETCH(QString, appLanguage);
         QFETCH(QByteArray, reversed);
         QFETCH(QString, middleCell);
-        Json cast = loveDraw();
+        Json cast = loveDraw()->json();
         cast["cards"][2]["reversed"] = Json::parse(reversed.toStdString());
         setLang(appLanguage);
-        const Json rows = ElvaneRazivud::build("tarot", cast, *_data).document["blocks"][1][1];
+        const Json rows = ElvaneRazivud::build("tarot", *Cast::tarot(cast), *_data).document["blocks"][1][1];
         QCOMPARE(rows.size(), size_t(3));
         QCOMPARE(textOf(rows[2][1]), middleCell);
     }
 
     void keysTellReadingsAndLanguagesApart()
     {
-        const Json rain = rainCast();
-        const Json other
-            = scripted(std::deque<int>(16, 0), [&] { return ramalCast(*_data, "Will it rain?", "Travel"); });
-        const QString rainKey = ElvaneRazivud::build("ramal", rain, *_data).key;
-        QCOMPARE(ElvaneRazivud::build("ramal", Json(rain), *_data).key, rainKey);
-        QVERIFY(ElvaneRazivud::build("ramal", other, *_data).key != rainKey);
-        QVERIFY(ElvaneRazivud::build("tarot", loveDraw(), *_data).key
-            != ElvaneRazivud::build("tarot", loveDraw("Q"), *_data).key);
+        const CastPtr rain = rainCast();
+        const CastPtr other = Cast::ramal(
+            scripted(std::deque<int>(16, 0), [&] { return ramalCast(*_data, "Will it rain?", "Travel"); }));
+        const QString rainKey = ElvaneRazivud::build("ramal", *rain, *_data).key;
+        QCOMPARE(ElvaneRazivud::build("ramal", *Cast::ramal(rain->json()), *_data).key, rainKey);
+        QVERIFY(ElvaneRazivud::build("ramal", *other, *_data).key != rainKey);
+        QVERIFY(ElvaneRazivud::build("tarot", *loveDraw(), *_data).key
+            != ElvaneRazivud::build("tarot", *loveDraw("Q"), *_data).key);
         setLang("hi");
-        const QString hindiKey = ElvaneRazivud::build("ramal", rain, *_data).key;
+        const QString hindiKey = ElvaneRazivud::build("ramal", *rain, *_data).key;
         QCOMPARE(hindiKey, QString(rainKey).replace(QRegularExpression("-en$"), "-hi"));
     }
 
@@ -401,20 +406,21 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, ok);
         QFETCH(QString, message);
-        FakeReportService service;
+        FakeReportService& service = *_app->reports();
         service.hold = true;
         service.answer = ok ? ReportResult { true, "/reports/report.pdf", {} }
                             : ReportResult { false, {}, "the disk is full" };
-        RazivudButtonState state(_data.get(), &service);
-        const Json cast = kind == "tarot" ? loveDraw() : rainCast();
+        RazivudButtonState state;
+        state.setApp(&_app->app());
+        const CastPtr cast = kind == "tarot" ? loveDraw() : rainCast();
 
         state.open(); // no cast yet: nothing to hand over
         QCOMPARE(service.calls.size(), 0);
         QVERIFY(state.key().isEmpty());
 
         state.setKind(kind);
-        state.setCast(QVariant::fromValue(std::make_shared<const Json>(cast)));
-        const ElvaneRazivud expected = ElvaneRazivud::build(kind, cast, *_data);
+        state.setCast(cast);
+        const ElvaneRazivud expected = ElvaneRazivud::build(kind, *cast, *_data);
         QCOMPARE(state.key(), expected.key);
         QSignalSpy busy(&state, &RazivudButtonState::busyChanged);
 
@@ -434,14 +440,15 @@ private slots:
 
     void newKeyStartsTheButtonAgain()
     {
-        FakeReportService service;
+        FakeReportService& service = *_app->reports();
         service.hold = true;
-        RazivudButtonState state(_data.get(), &service);
-        const auto cast = std::make_shared<const Json>(rainCast());
-        state.setCast(QVariant::fromValue(cast));
+        RazivudButtonState state;
+        state.setApp(&_app->app());
+        const CastPtr cast = rainCast();
+        state.setCast(cast);
         QSignalSpy keys(&state, &RazivudButtonState::keyChanged);
 
-        state.setCast(QVariant::fromValue(std::make_shared<const Json>(*cast))); // the same reading again
+        state.setCast(Cast::ramal(cast->json())); // the same reading again
         QCOMPARE(keys.count(), 0);
 
         state.open();
@@ -464,7 +471,7 @@ private slots:
         QCOMPARE_JSON(service.calls[1].document["lang"], Json("hi"));
         QTRY_VERIFY(!state.busy());
 
-        state.setCast(QVariant::fromValue(std::make_shared<const Json>(loveDraw())));
+        state.setCast(loveDraw());
         QCOMPARE(keys.count(), 2);
     }
 
@@ -495,7 +502,7 @@ private slots:
         RecordingUrlLauncher viewer;
         PdfReportService service(folder.path() + "/Documents", viewer);
         setLang(appLanguage);
-        const ElvaneRazivud report = ElvaneRazivud::build("ramal", rainCast(), *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("ramal", *rainCast(), *_data);
 
         const ReportResult result = QCoro::waitFor(service.deliver(report.document, report.fileName));
         QVERIFY2(result.ok, qPrintable(result.reason));
@@ -545,7 +552,7 @@ private slots:
         QVERIFY(folder.isValid());
         RecordingUrlLauncher viewer;
         PdfReportService service(folder.path(), viewer);
-        const ElvaneRazivud report = ElvaneRazivud::build("tarot", loveDraw(), *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("tarot", *loveDraw(), *_data);
 
         QStringList paths;
         QByteArray first;
@@ -616,7 +623,7 @@ private slots:
     void textsArePlainText()
     {
         const QString question = "<b>Will</b> it & <i>rain</i>? &amp; <br>";
-        const ElvaneRazivud report = ElvaneRazivud::build("ramal", rainCast(question), *_data);
+        const ElvaneRazivud report = ElvaneRazivud::build("ramal", *rainCast(question), *_data);
         QCOMPARE(textOf(report.document["subtitle"]), question);
         QTemporaryDir folder;
         RecordingUrlLauncher viewer;
@@ -709,7 +716,7 @@ private slots:
         RecordingUrlLauncher viewer;
         const ReportResult result = QCoro::waitFor(
             PdfReportService(folder, viewer)
-                .deliver(ElvaneRazivud::build("ramal", rainCast(), *_data).document, fileName));
+                .deliver(ElvaneRazivud::build("ramal", *rainCast(), *_data).document, fileName));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result.ok);
         QCOMPARE(
@@ -726,9 +733,10 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         RecordingUrlLauncher viewer;
-        PdfReportService service(root.filePath("file/reports"), viewer);
-        RazivudButtonState state(_data.get(), &service);
-        state.setCast(QVariant::fromValue(std::make_shared<const Json>(rainCast())));
+        startApp(std::make_unique<PdfReportService>(root.filePath("file/reports"), viewer));
+        RazivudButtonState state;
+        state.setApp(&_app->app());
+        state.setCast(rainCast());
 
         state.open();
         QVERIFY(state.busy());

@@ -1,10 +1,8 @@
 #include "elvane_app.h"
-#include "quick_support.h"
 #include "i18n/i18n.h"
-#include "main.h"
+#include "quick_support.h"
 #include "shell_state.h"
-#include "utils/assets.h"
-#include "utils/preferences.h"
+#include "test_app.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,26 +15,12 @@
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
 
 using namespace elvane;
-
-namespace {
-
-class CatalogAssets final : public AssetReader {
-public:
-    std::optional<QByteArray> read(const QString& path) const override
-    {
-        if (path == "assets/i18n.json")
-            return QByteArray(R"({"ta": {"Elvane": "எல்வேன்", "Ramal / Prashna": "ரமல் / பிரஸ்னம்"}})");
-        return ResourceAssets().read(path);
-    }
-};
-
-} // namespace
+using namespace elvane::testing;
 
 class TestShell : public QObject {
     Q_OBJECT
 
-    MemoryPreferences _preferences;
-    std::unique_ptr<ElvaneApp> _app;
+    std::unique_ptr<TestApp> _app;
     std::unique_ptr<QQuickView> _view;
 
     // Hidden items too: the rail and the bar are looked at while hidden.
@@ -56,16 +40,17 @@ class TestShell : public QObject {
     }
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        _app = testing::startApp(CatalogAssets(), &_preferences);
-        QVERIFY(_app);
+        _app = std::make_unique<TestApp>(TestAppOptions {
+            .catalogue = QByteArray(R"({"ta": {"Elvane": "எல்வேன்", "Ramal / Prashna": "ரமல் / பிரஸ்னம்"}})"),
+            .initialise = true });
         _view = testing::openAppWindow(QSize(1280, 800));
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
         QVERIFY(_view->isExposed());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         _view.reset();
         _app.reset();
@@ -86,8 +71,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, rail);
         QFETCH(QString, title);
-        setLang("en");
-        _app->showSection(ElvaneApp::Ramal);
+        _app->app().showSection(ElvaneApp::Ramal);
         showAt(width);
         QTRY_COMPARE(shown("navigationRail"), rail);
         QCOMPARE(shown("navigationBar"), !rail);
@@ -101,10 +85,10 @@ private slots:
         auto* sections = find("sections");
         const auto screens = sections->childItems();
         QCOMPARE(screens.size(), 3);
-        _app->showSection(ElvaneApp::Tarot);
+        _app->app().showSection(ElvaneApp::Tarot);
         QTRY_VERIFY(screens[0]->isVisible());
         QVERIFY(!screens[1]->isVisible());
-        _app->showSection(ElvaneApp::MyReadings);
+        _app->app().showSection(ElvaneApp::MyReadings);
         QTRY_VERIFY(screens[2]->isVisible());
         QCOMPARE(sections->childItems(), screens); // the same screens, not new ones
     }
@@ -112,8 +96,7 @@ private slots:
     void languageChangeRetranslatesTheShellAndIsRemembered()
     {
         showAt(1000);
-        _app->showSection(ElvaneApp::Ramal);
-        setLang("en");
+        _app->app().showSection(ElvaneApp::Ramal);
         auto* title = find("shellTitle");
         auto* button = find("languageButton");
         QCOMPARE(button->property("text").toString(), QString());
@@ -124,20 +107,19 @@ private slots:
         QTRY_COMPARE(appLang().toText(), QString("ta"));
         QCOMPARE(find("languageShortLabel")->property("text").toString(), QString("தமி"));
         QTRY_COMPARE(title->property("text").toString(), QString("எல்வேன் · ரமல் / பிரஸ்னம்"));
-        QCOMPARE(_app->section()->toInt(), int(ElvaneApp::Ramal));
-        QCOMPARE(_preferences.text("app_lang"), std::optional<QString>("ta"));
+        QCOMPARE(_app->app().section(), ElvaneApp::Ramal);
+        QCOMPARE(_app->memory()->text("app_lang"), std::optional<QString>("ta"));
         QCOMPARE(ShellState::titleFor(ElvaneApp::Ramal, false), QString("எல்வேன்"));
-        setLang("en");
     }
 
     void pickingADestinationSetsTheSection()
     {
         showAt(600);
-        _app->showSection(ElvaneApp::Tarot);
+        _app->app().showSection(ElvaneApp::Tarot);
         auto* bar = find("navigationBar");
         QVERIFY(bar);
         QMetaObject::invokeMethod(bar, "picked", Q_ARG(int, 2));
-        QCOMPARE(_app->section()->toInt(), int(ElvaneApp::MyReadings));
+        QCOMPARE(_app->app().section(), ElvaneApp::MyReadings);
     }
 };
 

@@ -2,7 +2,7 @@
 // ends with a non-zero code instead of crashing.
 
 #include "main.h"
-#include "utils/assets.h"
+#include "test_app.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,8 @@ private slots:
         QTest::newRow("missing") << QByteArray() << "is missing";
         QTest::newRow("not json") << QByteArray("{\"tarot\": ") << "not valid JSON";
         QTest::newRow("no ramal") << QByteArray("{\"tarot\": {}}") << "\"ramal\"";
-        QTest::newRow("figure rows") << QByteArray("{\"tarot\": {}, \"ramal\": {\"figures\": [{\"rows\": 5}]}}")
+        QTest::newRow("figure rows") << QByteArray(
+            "{\"tarot\": {}, \"ramal\": {\"figures\": [{\"rows\": 5}]}}")
                                      << "figure 1";
     }
 
@@ -44,9 +45,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        FolderAssets assets(dir.path());
+        testing::FolderAssets assets(dir.path());
+        testing::TestApp app({ .loadData = false });
         QQuickView window;
-        const int code = QCoro::waitFor(appMain(window, {}, assets));
+        const int code = QCoro::waitFor(appMain(window, app.app(), assets));
         QCOMPARE(code, 2);
         QCOMPARE(window.status(), QQuickView::Ready);
         const QString message = window.rootObject()->property("message").toString();

@@ -1,45 +1,26 @@
 #include "engine/elvane.h"
 #include "engine/words.h"
 #include "i18n/i18n.h"
-#include "utils/assets.h"
+#include "test_app.h"
 
 #include <QTest>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
-class CatalogAssets final : public AssetReader {
-public:
-    QByteArray catalog;
-    std::optional<QByteArray> read(const QString&) const override { return catalog; }
-};
-
-void useCatalog(const QByteArray& catalog)
-{
-    CatalogAssets assets;
-    assets.catalog = catalog;
-    setLang("en");
-    QCoro::waitFor(initI18n(assets, nullptr));
-}
-
-std::shared_ptr<const ElvaneData> installedData()
-{
-    const auto loaded = QCoro::waitFor(ElvaneData::load(ResourceAssets()));
-    if (!loaded.data)
-        qFatal("%s", qPrintable(loaded.error));
-    return loaded.data;
-}
-
-Json tarotCastWith(bool firstReversed, bool outcomeReversed)
+CastPtr tarotCastWith(bool firstReversed, bool outcomeReversed)
 {
     auto drawn = [](const char* name, bool reversed) {
-        return Json { { "name", name }, { "roman", "I" }, { "position", "Situation" }, { "reversed", reversed },
-            { "meaning", std::string(name) + " meaning" } };
+        return Json { { "name", name }, { "roman", "I" }, { "position", "Situation" },
+            { "reversed", reversed }, { "meaning", std::string(name) + " meaning" } };
     };
-    return Json { { "question", "" }, { "topic", "Nowhere" },
-        { "cards", { drawn("The Fool", firstReversed), drawn("The Star", false), drawn("The Moon", outcomeReversed) } },
-        { "verdict", "Balanced" }, { "yesno", "Maybe" }, { "reading", "" } };
+    return Cast::tarot(Json { { "question", "" }, { "topic", "Nowhere" },
+        { "cards",
+            { drawn("The Fool", firstReversed), drawn("The Star", false),
+                drawn("The Moon", outcomeReversed) } },
+        { "verdict", "Balanced" }, { "yesno", "Maybe" }, { "reading", "" } });
 }
 
 } // namespace
@@ -52,10 +33,14 @@ private slots:
     {
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every occurrence") << "{a}-{a}" << "1-1";
-        QTest::newRow("unknown braces stay") << "{a} {zz} {a" << "1 {zz} {a";
-        QTest::newRow("placeholder inside an earlier value") << "{b}" << "x1";
-        QTest::newRow("no placeholders") << "plain" << "plain";
+        QTest::newRow("every occurrence") << "{a}-{a}"
+                                          << "1-1";
+        QTest::newRow("unknown braces stay") << "{a} {zz} {a"
+                                             << "1 {zz} {a";
+        QTest::newRow("placeholder inside an earlier value") << "{b}"
+                                                             << "x1";
+        QTest::newRow("no placeholders") << "plain"
+                                         << "plain";
     }
 
     void fillReplacesInOrder()
@@ -68,57 +53,64 @@ private slots:
 
     void englishReadingsEqualTheCastsOwn()
     {
-        useCatalog("{}");
-        auto data = installedData();
-        for (const QString& topic : data->ramalTopics() + QStringList { "Unknown topic" }) {
-            const auto ramal = ramalCast(*data, "Q", topic);
+        TestApp app({ .catalogue = QByteArray("{}") });
+        const ElvaneData& data = app->data();
+        for (const QString& topic : data.ramalTopics() + QStringList { "Unknown topic" }) {
+            const auto ramal = ramalCast(data, "Q", topic);
             QVERIFY(ramal);
-            QCOMPARE(ramalReading(*ramal, data->ramal["lens"]), textOf((*ramal)["reading"]));
+            QCOMPARE(
+                ramalReading(Cast::ramal(*ramal)->ramal(), data.ramalLens()), textOf((*ramal)["reading"]));
         }
-        for (const QString& topic : data->tarotTopics() + QStringList { "Unknown topic" }) {
+        for (const QString& topic : data.tarotTopics() + QStringList { "Unknown topic" }) {
             for (int i = 0; i < 5; ++i) {
-                const auto tarot = tarotCast(*data, "Q", topic);
+                const auto tarot = tarotCast(data, "Q", topic);
                 QVERIFY(tarot);
-                QCOMPARE(tarotReading(*tarot, data->tarot["lens"]), textOf((*tarot)["reading"]));
+                QCOMPARE(tarotReading(Cast::tarot(*tarot)->tarot(), data.tarotLens()),
+                    textOf((*tarot)["reading"]));
             }
         }
     }
 
     void onlyTheOutcomeOrientationIsNamed()
     {
-        useCatalog("{}");
-        const Json lens = Json::object();
-        const QString outcomeReversed = tarotReading(tarotCastWith(false, true), lens);
+        TestApp app({ .catalogue = QByteArray("{}") });
+        const QString outcomeReversed = tarotReading(tarotCastWith(false, true)->tarot(), {});
         QVERIFY(outcomeReversed.startsWith("For your question: "));
         QVERIFY(outcomeReversed.contains("The Moon reversed, points to "));
-        const QString firstReversed = tarotReading(tarotCastWith(true, false), lens);
+        const QString firstReversed = tarotReading(tarotCastWith(true, false)->tarot(), {});
         QVERIFY(!firstReversed.contains("reversed"));
         QVERIFY(firstReversed.contains("The Moon, points to "));
     }
 
     void translatedValuesFillTheEnglishTemplateWhenItIsUntranslated()
     {
-        useCatalog("{\"hi\": {\"The Moon\": \"चंद्रमा\", \"reversed\": \"उल्टा\", \"Balanced\": \"संतुलित\","
-            "                       \"your question\": \"आपका प्रश्न\"}}");
+        TestApp app(
+            { .catalogue = QByteArray("{\"hi\": {\"The Moon\": \"चंद्रमा\", \"reversed\": \"उल्टा\", "
+                                      "\"Balanced\": \"संतुलित\", \"your question\": \"आपका प्रश्न\"}}") });
         setLang("hi");
-        const QString text = tarotReading(tarotCastWith(false, true), Json::object());
+        const QString text = tarotReading(tarotCastWith(false, true)->tarot(), {});
         QCOMPARE(text,
-            QString("For आपका प्रश्न: the situation is coloured by The Fool (The Fool meaning). The cards advise The "
-                    "Star \u2014 The Star meaning. The likely outcome, चंद्रमा उल्टा, points to The Moon meaning. "
-                    "Overall the reading is संतुलित."));
-        setLang("en");
+            QString(
+                "For आपका प्रश्न: the situation is coloured by The Fool (The Fool meaning). The cards advise "
+                "The "
+                "Star \u2014 The Star meaning. The likely outcome, चंद्रमा उल्टा, points to The Moon meaning. "
+                "Overall the reading is संतुलित."));
     }
 
     void translatedTemplateMayMovePlaceholders()
     {
-        useCatalog("{\"ta\": {\"The Judge is {name} ({en}) — {reading} For {lens}, the elvane's verdict is {verdict}. The Right Witness ({rw}) shows the matter as it now stands; the Left Witness ({lw}) shows where it is heading.\": \"{lens}: {verdict} — {name} ({en}); {rw}/{lw}. {reading}\","
-            "            \"Favourable\": \"Good\", \"Sun\": \"சூரியன்\"}}");
+        TestApp app(
+            { .catalogue = QByteArray(
+                  "{\"ta\": {\"The Judge is {name} ({en}) — {reading} For {lens}, the elvane's verdict is "
+                  "{verdict}. The Right Witness ({rw}) shows the matter as it now stands; the Left Witness "
+                  "({lw}) shows where it is heading.\": \"{lens}: {verdict} — {name} ({en}); {rw}/{lw}. "
+                  "{reading}\", \"Favourable\": \"Good\", \"Sun\": \"சூரியன்\"}}") });
         setLang("ta");
-        const Json cast { { "topic", "General" }, { "verdict", "Favourable" },
+        const auto cast = Cast::ramal(Json { { "topic", "General" }, { "verdict", "Favourable" },
             { "judge", { { "name", "Lahyan" }, { "en", "Sun" }, { "reading", "R." } } },
-            { "right_witness", { { "name", "Rw" } } }, { "left_witness", { { "name", "Lw" } } } };
-        QCOMPARE(ramalReading(cast, Json { { "General", "all" } }), QString("all: good — Lahyan (சூரியன்); Rw/Lw. R."));
-        setLang("en");
+            { "right_witness", { { "name", "Rw" } } }, { "left_witness", { { "name", "Lw" } } } });
+        QCOMPARE(ramalReading(cast->ramal(), Lens { { "General", "all" } }),
+            QString("all: good — Lahyan (சூரியன்); Rw/Lw. R."));
     }
 };
 

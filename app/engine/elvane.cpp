@@ -1,9 +1,9 @@
 #include "elvane.h"
 
-#include "engine/random_seam.h"
+#include "elvane_app.h"
+#include "engine/random_source.h"
 #include "i18n/i18n.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -13,57 +13,46 @@ namespace elvane {
 
 namespace {
 
-    testing::ScopedRandomSource::Source& overrideSource()
-    {
-        static testing::ScopedRandomSource::Source source;
-        return source;
+// Unicode's default lower case, the same on every locale; scripts without case stay as they are.
+std::string lower(const std::string& text)
+{
+    const bool ascii
+        = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return QString::fromStdString(text).toLower().toStdString();
+    std::string lowered = text;
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     }
+    return lowered;
+}
 
-    // The platform's cryptographically secure generator (getrandom on Linux, the system
-    // generator on Windows), kept for the whole run.
-    QRandomGenerator* _secure() { return QRandomGenerator::system(); }
+// Joins the pieces into one text with a single allocation.
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    size_t size = 0;
+    for (auto piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (auto piece : pieces)
+        text.append(piece);
+    return text;
+}
 
-    // Unicode's default lower case, the same on every locale; scripts without case stay as they are.
-    std::string lower(const std::string& text)
-    {
-        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (!ascii)
-            return QString::fromStdString(text).toLower().toStdString();
-        std::string lowered = text;
-        for (char& c : lowered) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        }
-        return lowered;
-    }
-
-    // Joins the pieces into one text with a single allocation.
-    std::string joined(std::initializer_list<std::string_view> pieces)
-    {
-        size_t size = 0;
-        for (auto piece : pieces)
-            size += piece.size();
-        std::string text;
-        text.reserve(size);
-        for (auto piece : pieces)
-            text.append(piece);
-        return text;
-    }
-
-    std::string lensOf(const Json& section, const QString& topic)
-    {
-        const Json& entry = member(member(section, "lens"), utf8(topic));
-        return entry.is_null() ? std::string("your question") : textOfUtf8(entry);
-    }
+std::string lensOf(const Lens& lens, const QString& topic)
+{
+    const auto entry = lens.constFind(topic);
+    return entry == lens.constEnd() ? std::string("your question") : utf8(entry.value());
+}
 
 } // namespace
 
 int secureChoice(int n)
 {
     Q_ASSERT(n >= 1);
-    if (auto& source = overrideSource())
-        return source(n);
-    return int(_secure()->bounded(quint32(n)));
+    return ElvaneApp::current().random().choice(n);
 }
 
 Figure _add(const Figure& a, const Figure& b)
@@ -115,11 +104,12 @@ std::optional<Json> ramalCast(const ElvaneData& data, const QString& question, c
 
     const std::string verdict = textOfUtf8(member(judgeCopy, "verdict"));
     const std::string yesno = textOfUtf8(member(judgeCopy, "yesno"));
-    const std::string reading = joined({ "The Judge is ", textOfUtf8(member(judgeCopy, "name")), " (",
-        textOfUtf8(member(judgeCopy, "en")), ") \u2014 ", textOfUtf8(member(judgeCopy, "reading")), " For ",
-        lensOf(data.ramal, topic), ", the elvane's verdict is ", lower(verdict), ". The Right Witness (",
-        textOfUtf8(member(rightCopy, "name")), ") shows the matter as it now stands; the Left Witness (",
-        textOfUtf8(member(leftCopy, "name")), ") shows where it is heading." });
+    const std::string reading = joined(
+        { "The Judge is ", textOfUtf8(member(judgeCopy, "name")), " (", textOfUtf8(member(judgeCopy, "en")),
+            ") \u2014 ", textOfUtf8(member(judgeCopy, "reading")), " For ", lensOf(data.ramalLens(), topic),
+            ", the elvane's verdict is ", lower(verdict), ". The Right Witness (",
+            textOfUtf8(member(rightCopy, "name")), ") shows the matter as it now stands; the Left Witness (",
+            textOfUtf8(member(leftCopy, "name")), ") shows where it is heading." });
     Json advice = member(judgeCopy, "advice");
 
     auto listOf = [&](const std::array<Figure, 4>& figures) {
@@ -181,7 +171,9 @@ std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, c
     const char* verdict = whole > 0 ? ELVANE_TR_NOOP("Favourable")
         : whole < 0                 ? ELVANE_TR_NOOP("Challenging")
                                     : ELVANE_TR_NOOP("Balanced");
-    const char* yesno = whole > 0 ? ELVANE_TR_NOOP("Yes") : whole < 0 ? ELVANE_TR_NOOP("No") : ELVANE_TR_NOOP("Maybe");
+    const char* yesno = whole > 0 ? ELVANE_TR_NOOP("Yes")
+        : whole < 0               ? ELVANE_TR_NOOP("No")
+                                  : ELVANE_TR_NOOP("Maybe");
 
     Json drawn = Json::array();
     for (size_t draw = 0; draw < 3; ++draw) {
@@ -195,10 +187,11 @@ std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, c
         drawn.push_back(std::move(card));
     }
 
-    const std::string reading = joined({ "For ", lensOf(data.tarot, topic), ": the situation is coloured by ",
-        textOfUtf8(drawn[0]["name"]), " (", textOfUtf8(drawn[0]["meaning"]), "). The cards advise ",
-        textOfUtf8(drawn[1]["name"]), " \u2014 ", textOfUtf8(drawn[1]["meaning"]), ". The likely outcome, ",
-        textOfUtf8(drawn[2]["name"]), reversed[2] ? " reversed" : "", ", points to ", textOfUtf8(drawn[2]["meaning"]),
+    const std::string reading = joined({ "For ", lensOf(data.tarotLens(), topic),
+        ": the situation is coloured by ", textOfUtf8(drawn[0]["name"]), " (",
+        textOfUtf8(drawn[0]["meaning"]), "). The cards advise ", textOfUtf8(drawn[1]["name"]), " \u2014 ",
+        textOfUtf8(drawn[1]["meaning"]), ". The likely outcome, ", textOfUtf8(drawn[2]["name"]),
+        reversed[2] ? " reversed" : "", ", points to ", textOfUtf8(drawn[2]["meaning"]),
         ". Overall the reading is ", lower(verdict), "." });
 
     Json cast = Json::object();
@@ -211,17 +204,4 @@ std::optional<Json> tarotCast(const ElvaneData& data, const QString& question, c
     return cast;
 }
 
-namespace testing {
-
-    ScopedRandomSource::ScopedRandomSource(Source source)
-        : _previous(std::move(overrideSource()))
-    {
-        overrideSource() = std::move(source);
-    }
-
-    ScopedRandomSource::~ScopedRandomSource() { overrideSource() = std::move(_previous); }
-
-} // namespace testing
-
 } // namespace elvane
-

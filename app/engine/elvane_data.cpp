@@ -1,29 +1,37 @@
 #include "elvane_data.h"
 
+#include "elvane_app.h"
 #include "utils/assets.h"
 
 namespace elvane {
 
 namespace {
 
-    const QString kDataPath = QStringLiteral("assets/data/elvane.json");
+const QString kDataPath = QStringLiteral("assets/data/elvane.json");
 
-    QStringList topicsOf(const Json& section)
-    {
-        QStringList topics;
-        const Json& list = member(section, "topics");
-        if (!list.is_array())
-            return topics;
-        for (const auto& topic : list)
-            topics.append(textOf(topic));
+QStringList topicsOf(const Json& section)
+{
+    QStringList topics;
+    const Json& list = member(section, "topics");
+    if (!list.is_array())
         return topics;
-    }
+    for (const auto& topic : list)
+        topics.append(textOf(topic));
+    return topics;
+}
 
-    std::shared_ptr<const ElvaneData>& loadedInstance()
-    {
-        static std::shared_ptr<const ElvaneData> instance;
-        return instance;
+Lens lensOf(const Json& section)
+{
+    Lens lens;
+    const Json& phrases = member(section, "lens");
+    if (!phrases.is_object())
+        return lens;
+    for (const auto& [topic, phrase] : phrases.items()) {
+        if (!phrase.is_null())
+            lens.insert(QString::fromStdString(topic), textOf(phrase));
     }
+    return lens;
+}
 
 } // namespace
 
@@ -60,6 +68,8 @@ std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString*
     auto data = std::make_shared<ElvaneData>();
     data->tarot = tarot;
     data->ramal = ramal;
+    data->_ramalLens = lensOf(ramal);
+    data->_tarotLens = lensOf(tarot);
     int index = 0;
     for (const auto& figure : figures) {
         if (!figure.is_object())
@@ -87,12 +97,14 @@ std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString*
 
 QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
 {
-    if (auto instance = loadedInstance())
+    ElvaneApp& app = ElvaneApp::current();
+    if (auto instance = app.dataOrNull())
         co_return Loaded { instance, {} };
 
     const auto bytes = assets.read(kDataPath);
     if (!bytes)
-        co_return Loaded { nullptr, QStringLiteral("The file %1 is missing or cannot be read.").arg(kDataPath) };
+        co_return Loaded { nullptr,
+            QStringLiteral("The file %1 is missing or cannot be read.").arg(kDataPath) };
     const Json top = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
     if (top.is_discarded())
         co_return Loaded { nullptr, QStringLiteral("The file %1 is not valid JSON.").arg(kDataPath) };
@@ -100,7 +112,7 @@ QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
     auto data = fromJson(top, &error);
     if (!data)
         co_return Loaded { nullptr, QStringLiteral("The file %1 is broken: %2.").arg(kDataPath, error) };
-    loadedInstance() = data;
+    app.setData(data);
     co_return Loaded { data, {} };
 }
 
@@ -116,8 +128,14 @@ const Json* ElvaneData::figureFor(const std::array<int, 4>& rows) const
     return castFigure.is_null() ? nullptr : &castFigure;
 }
 
-QStringList ElvaneData::ramalTopics() const { return topicsOf(ramal); }
+QStringList ElvaneData::ramalTopics() const
+{
+    return topicsOf(ramal);
+}
 
-QStringList ElvaneData::tarotTopics() const { return topicsOf(tarot); }
+QStringList ElvaneData::tarotTopics() const
+{
+    return topicsOf(tarot);
+}
 
 } // namespace elvane

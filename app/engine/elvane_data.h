@@ -3,6 +3,7 @@
 #include "utils/json_text.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <map>
@@ -11,6 +12,10 @@
 namespace elvane {
 
 class AssetReader;
+
+// A section's lens phrases: topic -> the text form of its phrase. A topic without one reads
+// "your question".
+using Lens = QHash<QString, QString>;
 
 // The divination data file, parsed once and read-only for the whole run.
 class ElvaneData {
@@ -28,12 +33,14 @@ public:
         std::shared_ptr<const ElvaneData> data; // null when loading failed
         QString error; // what is wrong, for the message shown to the user
     };
-    // Reads "assets/data/elvane.json" on the first successful call; later calls give the
+    // Reads "assets/data/elvane.json" on the app's first successful call; later calls give the
     // same instance without reading again.
     static QCoro::Task<Loaded> load(const AssetReader& assets);
 
     QStringList ramalTopics() const;
     QStringList tarotTopics() const;
+    const Lens& ramalLens() const { return _ramalLens; }
+    const Lens& tarotLens() const { return _tarotLens; }
 
     static std::string rowsKey(const Json& rows);
 
@@ -44,6 +51,8 @@ public:
 
 private:
     std::array<Json, 16> _castFigures {}; // null where the data has no record
+    Lens _ramalLens;
+    Lens _tarotLens;
 };
 
 } // namespace elvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "engine/cast.h"
+#include "engine/elvane_data.h"
 
 #include <QString>
 #include <utility>
@@ -14,9 +15,9 @@ using Placeholders = std::vector<std::pair<QString, QString>>;
 // the given order; braces that name no placeholder stay.
 QString fill(QString templateText, const Placeholders& values);
 
-// The reading paragraphs in the current language, composed from a cast map and the "lens"
-// object of the data's section of the same kind. In English they equal the cast's "reading".
-QString ramalReading(const Json& cast, const Json& lens);
-QString tarotReading(const Json& cast, const Json& lens);
+// The reading paragraphs in the current language, composed from a cast and the lens phrases
+// of the data's section of the same kind. In English they equal the cast's own reading.
+QString ramalReading(const RamalCast& cast, const Lens& lens);
+QString tarotReading(const TarotCast& cast, const Lens& lens);
 
 } // namespace elvane

@@ -1,5 +1,7 @@
 #include "nimb_apps.h"
 
+#include "link/nimb_family.h"
+
 #include <stdexcept>
 
 namespace elvane {
@@ -18,12 +20,6 @@ const NimbSection kSections[] = {
     { QStringLiteral("vaastu"), QStringLiteral("🧭"), QStringLiteral("Specialised: Vaastu & home"),
         QStringLiteral("Expert tools for Vaastu consultants, architects and home owners.") },
 };
-
-std::optional<QList<NimbApp>>& appliedList()
-{
-    static std::optional<QList<NimbApp>> applied;
-    return applied;
-}
 
 // A member that must be an object when it is there at all.
 std::optional<Json> optionalObject(const Json& object, std::string_view key)
@@ -97,15 +93,12 @@ QString nimbSectionFor(const QString& id, const QString& section)
 
 void setNimbApps(QList<NimbApp> apps)
 {
-    if (apps.isEmpty())
-        return;
-    appliedList() = std::move(apps);
+    nimbFamily().setApps(std::move(apps));
 }
 
 const QList<NimbApp>& nimbApps()
 {
-    const auto& applied = appliedList();
-    return applied ? *applied : builtInNimbApps();
+    return nimbFamily().apps();
 }
 
 std::optional<NimbApp> nimbAppById(const QString& id)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/nimb_api.h"
 #include "utils/json_text.h"
-#include "utils/nimb_api.h"
 
 #include <QList>
 #include <QMap>

@@ -17,16 +17,4 @@ public:
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
 };
 
-// A clock that shows what it is told; for tests.
-class ManualClock final : public NimbClock {
-public:
-    explicit ManualClock(qint64 ms = 0)
-        : ms(ms)
-    {
-    }
-    qint64 nowMs() const override { return ms; }
-
-    qint64 ms;
-};
-
 } // namespace elvane

@@ -1,7 +1,7 @@
 #include "nimb_content.h"
 
-#include "link/nimb_store.h"
-#include "utils/nimb_api.h"
+#include "link/nimb_api.h"
+#include "link/nimb_family.h"
 #include "utils/preferences.h"
 
 #include <QDir>
@@ -107,8 +107,7 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
 
 ObservableValue& nimbContentVersion()
 {
-    static ObservableValue* version = new ObservableValue(0);
-    return *version;
+    return nimbFamily().contentVersion();
 }
 
 QStringList nimbContentToFetch(const Json& manifest, const NimbContentVersions& saved)
@@ -221,8 +220,7 @@ QCoro::Task<int> NimbContent::_run()
 
 QCoro::Task<int> refreshNimbContent()
 {
-    static NimbContent* content = new NimbContent(NimbApi::instance(), nimbPreferences, nimbContentFolder());
-    return content->refresh();
+    return nimbFamily().content().refresh();
 }
 
 } // namespace elvane

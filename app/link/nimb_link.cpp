@@ -1,11 +1,12 @@
 #include "nimb_link.h"
 
+#include "link/nimb_api.h"
 #include "link/nimb_apps.h"
 #include "link/nimb_clock.h"
+#include "link/nimb_family.h"
 #include "link/nimb_registry.h"
 #include "link/url_launcher.h"
 #include "utils/json_text.h"
-#include "utils/nimb_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,6 @@ constexpr NimbProfileField kFields[] = {
     { "bearing", "Bearing (°)" },
     { "facing", "Facing" },
 };
-
-std::function<NimbProfile()>& profileSource()
-{
-    static std::function<NimbProfile()> source = [] { return NimbProfile {}; };
-    return source;
-}
 
 NimbProfile readProfile(const QString& path)
 {
@@ -76,12 +71,12 @@ std::span<const NimbProfileField> nimbProfileFields()
 
 NimbProfile nimbProfileOf()
 {
-    return profileSource()();
+    return nimbFamily().profileSource()();
 }
 
 void setNimbProfileOf(std::function<NimbProfile()> source)
 {
-    profileSource() = std::move(source);
+    nimbFamily().profileSource() = std::move(source);
 }
 
 QCoro::Task<QSet<QString>> installedNimbApps()
@@ -113,7 +108,7 @@ QString nimbProfilePath()
 
 QCoro::Task<NimbProfile> loadNimbProfile()
 {
-    co_return readProfile(nimbProfilePath());
+    co_return readProfile(nimbFamily().profilePath());
 }
 
 QCoro::Task<int> shareNimbProfile(const NimbProfile& fields)
@@ -124,11 +119,11 @@ QCoro::Task<int> shareNimbProfile(const NimbProfile& fields)
         if (!value.isEmpty())
             profile[field.key] = value.toStdString();
     }
-    profile["_at"] = std::to_string(NimbApi::instance().clock().nowMs());
+    profile["_at"] = std::to_string(nimbFamily().clock().nowMs());
     profile["_by"] = kNimbAppId.toStdString();
     const std::string json = profile.dump(-1, ' ', false, Json::error_handler_t::replace);
     // With nowhere to write, nothing was shared: no other app can have the details.
-    if (!writeProfile(nimbProfilePath(), json))
+    if (!writeProfile(nimbFamily().profilePath(), json))
         co_return 0;
     co_return int(nimbApps().size()) - 1;
 }

@@ -38,9 +38,10 @@ QCoro::Task<QSet<QString>> installedNimbApps();
 // The device's processor ABIs as the registry's Android builds name them; none on the desktop.
 QCoro::Task<QStringList> nimbDeviceAbis();
 
-// The profile file that the family apps of one user share: ELVANE_PROFILE_FILE when set, else
+// Where the family apps of one user share their profile file: ELVANE_PROFILE_FILE when set, else
 // %APPDATA%\TALVEN\profile.json on Windows and TALVEN/profile.json in the user's configuration
-// folder elsewhere. Empty when there is no such place.
+// folder elsewhere. Empty when there is no such place. The app reads and writes the file its
+// family layer was given, which is this one unless a test gave another.
 QString nimbProfilePath();
 // Everything in the shared profile file, every value as text; empty when it is missing or broken.
 QCoro::Task<NimbProfile> loadNimbProfile();

@@ -1,9 +1,8 @@
 #include "nimb_registry.h"
 
+#include "link/nimb_api.h"
 #include "link/nimb_apps.h"
-#include "link/nimb_content.h"
-#include "link/nimb_store.h"
-#include "utils/nimb_api.h"
+#include "link/nimb_family.h"
 #include "utils/preferences.h"
 
 #include <QNetworkAccessManager>
@@ -16,8 +15,7 @@ using namespace std::chrono_literals;
 
 ObservableValue& nimbRegistryVersion()
 {
-    static ObservableValue* version = new ObservableValue(0);
-    return *version;
+    return nimbFamily().registryVersion();
 }
 
 bool applyNimbRegistry(const QString& text)
@@ -112,9 +110,7 @@ QCoro::Task<bool> NimbRegistry::_fetch()
 
 NimbRegistry& nimbRegistry()
 {
-    static NimbRegistry* registry
-        = new NimbRegistry(NimbApi::instance(), nimbPreferences, [] { refreshNimbContent(); });
-    return *registry;
+    return nimbFamily().registry();
 }
 
 QCoro::Task<> ensureNimbRegistry()

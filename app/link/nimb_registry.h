@@ -24,8 +24,8 @@ ObservableValue& nimbRegistryVersion();
 // of a registry that fails is applied.
 bool applyNimbRegistry(const QString& text);
 
-// The registry's cache load and fetches. The app uses one for the whole process (the functions
-// below); tests make their own against their own server and store.
+// The registry's cache load and fetches. The app's family layer holds one for the whole run (the
+// functions below); tests may make their own against their own server and store.
 class NimbRegistry {
 public:
     using StoreSource = std::function<PreferencesStore*()>;
@@ -52,7 +52,7 @@ private:
     std::optional<bool> _lastResult;
 };
 
-// The process's registry, on the family server setting and the app's preferences store.
+// The app's registry, on its family server and its preferences store.
 NimbRegistry& nimbRegistry();
 QCoro::Task<> ensureNimbRegistry();
 QCoro::Task<bool> refreshNimbRegistry(bool force = false);

@@ -1,20 +1,10 @@
 #include "url_launcher.h"
 
+#include "elvane_app.h"
+
 #include <QDesktopServices>
 
 namespace elvane {
-
-namespace {
-
-DesktopUrlLauncher& desktopLauncher()
-{
-    static DesktopUrlLauncher launcher;
-    return launcher;
-}
-
-UrlLauncher* s_launcher = nullptr;
-
-} // namespace
 
 bool DesktopUrlLauncher::open(const QUrl& url)
 {
@@ -23,12 +13,7 @@ bool DesktopUrlLauncher::open(const QUrl& url)
 
 UrlLauncher& urlLauncher()
 {
-    return s_launcher ? *s_launcher : desktopLauncher();
-}
-
-void setUrlLauncher(UrlLauncher* launcher)
-{
-    s_launcher = launcher;
+    return ElvaneApp::current().launcher();
 }
 
 } // namespace elvane

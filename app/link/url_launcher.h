@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QUrl>
 
 namespace elvane {
@@ -19,22 +18,7 @@ public:
     bool open(const QUrl& url) override;
 };
 
-// Records what it is asked to open and answers as told; for tests.
-class RecordingUrlLauncher final : public UrlLauncher {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened << url;
-        return answer;
-    }
-
-    QList<QUrl> opened;
-    bool answer = true;
-};
-
-// The launcher the app uses; the desktop's unless a test put its own in place.
+// The launcher of the app that runs.
 UrlLauncher& urlLauncher();
-// Null gives back the desktop launcher. The launcher must outlive its use.
-void setUrlLauncher(UrlLauncher* launcher);
 
 } // namespace elvane

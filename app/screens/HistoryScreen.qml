@@ -16,7 +16,14 @@ CardsPage {
     SectionCard {
         icon: "history"
         title: Tr.t("My readings")
-        trailing: readings.count > 0 ? clearAction : null
+        trailing: HudButton {
+            objectName: "clearAllButton"
+            visible: readings.count > 0
+            kind: HudButton.Text
+            text: Tr.t("Clear all")
+            padding: 6
+            onClicked: clearDialog.open()
+        }
         Layout.fillWidth: true
 
         EmptyState {
@@ -100,17 +107,6 @@ CardsPage {
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
-        }
-    }
-
-    Component {
-        id: clearAction
-        HudButton {
-            objectName: "clearAllButton"
-            kind: HudButton.Text
-            text: Tr.t("Clear all")
-            padding: 6
-            onClicked: clearDialog.open()
         }
     }
 

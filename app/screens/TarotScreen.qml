@@ -55,7 +55,7 @@ CardsPage {
         active: screenState.hasCast
         visible: active
         Layout.fillWidth: true
-        Component.onCompleted: setSource("../widgets/TarotResult.qml", {
+        Component.onCompleted: setSource("TarotResult.qml", {
             cast: Qt.binding(() => screenState.lastCast),
             revealed: Qt.binding(() => screenState.revealed),
             canReveal: true
@@ -72,7 +72,7 @@ CardsPage {
         active: screenState.allRevealed
         visible: active
         Layout.fillWidth: true
-        Component.onCompleted: setSource("RazivudButton.qml", {
+        Component.onCompleted: setSource("../report/RazivudButton.qml", {
             kind: "tarot",
             cast: Qt.binding(() => screenState.lastCast)
         })

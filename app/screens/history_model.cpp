@@ -34,20 +34,23 @@ void HistoryListModel::reload()
         emit countChanged();
 }
 
-int HistoryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int HistoryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QString HistoryListModel::titleFor(const SavedReading& reading)
 {
-    const QString kind = reading.kind == QLatin1String("tarot") ? t("Tarot") : t("Ramal / Prashna");
-    return kind + " · " + t(textOf(member(reading.cast, "verdict"))) + " (" + t(textOf(member(reading.cast, "yesno")))
-        + ")";
+    const CastBasics& cast = reading.cast->basics();
+    const QString kind = reading.cast->isTarot() ? t("Tarot") : t("Ramal / Prashna");
+    return kind + " · " + t(cast.verdict) + " (" + t(cast.yesno) + ")";
 }
 
 QString HistoryListModel::subtitleFor(const SavedReading& reading)
 {
-    QStringList parts { fmtIst(reading.at), t(textOf(member(reading.cast, "topic"))) };
-    const Json& question = member(reading.cast, "question");
-    const QString trimmed = question.is_null() ? QString() : textOf(question).trimmed();
+    const CastBasics& cast = reading.cast->basics();
+    QStringList parts { fmtIst(reading.at), t(cast.topic) };
+    const QString trimmed = cast.question.trimmed();
     if (!trimmed.isEmpty())
         parts << QStringLiteral("\u201C") + trimmed + QStringLiteral("\u201D");
     return parts.join(QStringLiteral(" · "));
@@ -60,19 +63,19 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     const SavedReading& reading = *_rows[index.row()];
     switch (role) {
     case KindRole:
-        return reading.kind == QLatin1String("tarot") ? QStringLiteral("tarot") : QStringLiteral("ramal");
+        return reading.cast->isTarot() ? QStringLiteral("tarot") : QStringLiteral("ramal");
     case TitleRole:
         return titleFor(reading);
     case TitleColorRole:
-        return verdictColor(textOf(member(reading.cast, "verdict")));
+        return verdictColor(reading.cast->basics().verdict);
     case SubtitleRole:
         return subtitleFor(reading);
     case CastRole:
-        return QVariant::fromValue(CastRef(_rows[index.row()], &reading.cast));
+        return QVariant::fromValue(reading.cast);
     case TimeRole:
         return fmtIst(reading.at);
     case IconRole:
-        return reading.kind == QLatin1String("tarot") ? QStringLiteral("style") : QStringLiteral("grain");
+        return reading.cast->isTarot() ? QStringLiteral("style") : QStringLiteral("grain");
     default:
         return {};
     }

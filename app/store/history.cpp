@@ -11,32 +11,32 @@ namespace elvane {
 
 namespace {
 
-    // One stored entry, or nothing when it is unreadable.
-    SavedReadingPtr entryFrom(const Json& item)
-    {
-        if (!item.is_object())
+// One stored entry, or nothing when it is unreadable.
+SavedReadingPtr entryFrom(const Json& item)
+{
+    if (!item.is_object())
+        return nullptr;
+    const Json& at = member(item, "at");
+    const Json& cast = member(item, "cast");
+    if (!at.is_number() || !cast.is_object())
+        return nullptr;
+    qint64 millis = 0;
+    if (at.is_number_float()) {
+        const double whole = std::trunc(at.get<double>());
+        if (!std::isfinite(whole) || std::abs(whole) > 9.0e15)
             return nullptr;
-        const Json& at = member(item, "at");
-        const Json& cast = member(item, "cast");
-        if (!at.is_number() || !cast.is_object())
-            return nullptr;
-        qint64 millis = 0;
-        if (at.is_number_float()) {
-            const double whole = std::trunc(at.get<double>());
-            if (!std::isfinite(whole) || std::abs(whole) > 9.0e15)
-                return nullptr;
-            millis = qint64(whole);
-        } else if (at.is_number_unsigned() && at.get<quint64>() > quint64(std::numeric_limits<qint64>::max())) {
-            return nullptr;
-        } else {
-            millis = at.get<qint64>();
-        }
-        auto entry = std::make_shared<SavedReading>();
-        entry->kind = textOf(member(item, "kind"));
-        entry->at = millis;
-        entry->cast = cast;
-        return entry;
+        millis = qint64(whole);
+    } else if (at.is_number_unsigned() && at.get<quint64>() > quint64(std::numeric_limits<qint64>::max())) {
+        return nullptr;
+    } else {
+        millis = at.get<qint64>();
     }
+    auto entry = std::make_shared<SavedReading>();
+    entry->kind = textOf(member(item, "kind"));
+    entry->at = millis;
+    entry->cast = Cast::read(entry->kind, cast);
+    return entry;
+}
 
 } // namespace
 
@@ -45,7 +45,7 @@ Json SavedReading::toJson() const
     Json object = Json::object();
     object["kind"] = utf8(kind);
     object["at"] = at;
-    object["cast"] = cast;
+    object["cast"] = cast->json();
     return object;
 }
 
@@ -91,7 +91,7 @@ QCoro::Task<> History::load()
     co_return;
 }
 
-QCoro::Task<SavedReadingPtr> History::add(const QString& kind, Json cast)
+QCoro::Task<SavedReadingPtr> History::add(const QString& kind, CastPtr cast)
 {
     auto entry = std::make_shared<SavedReading>();
     entry->kind = kind;
@@ -160,10 +160,10 @@ void History::_save()
 
 QString fmtIst(qint64 at)
 {
-    static const char* const kMonths[] = { ELVANE_TR_NOOP("Jan"), ELVANE_TR_NOOP("Feb"), ELVANE_TR_NOOP("Mar"),
-        ELVANE_TR_NOOP("Apr"), ELVANE_TR_NOOP("May"), ELVANE_TR_NOOP("Jun"), ELVANE_TR_NOOP("Jul"),
-        ELVANE_TR_NOOP("Aug"), ELVANE_TR_NOOP("Sep"), ELVANE_TR_NOOP("Oct"), ELVANE_TR_NOOP("Nov"),
-        ELVANE_TR_NOOP("Dec") };
+    static const char* const kMonths[]
+        = { ELVANE_TR_NOOP("Jan"), ELVANE_TR_NOOP("Feb"), ELVANE_TR_NOOP("Mar"), ELVANE_TR_NOOP("Apr"),
+              ELVANE_TR_NOOP("May"), ELVANE_TR_NOOP("Jun"), ELVANE_TR_NOOP("Jul"), ELVANE_TR_NOOP("Aug"),
+              ELVANE_TR_NOOP("Sep"), ELVANE_TR_NOOP("Oct"), ELVANE_TR_NOOP("Nov"), ELVANE_TR_NOOP("Dec") };
     const QDateTime india = QDateTime::fromMSecsSinceEpoch(at + 19800LL * 1000, Qt::UTC);
     const QDate date = india.date();
     const QTime time = india.time();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "engine/cast.h"
 
-#include <QObject>
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -15,7 +15,7 @@ class PreferencesStore;
 struct SavedReading {
     QString kind; // "ramal" or "tarot"
     qint64 at = 0; // milliseconds since the Unix epoch
-    Json cast; // the cast map exactly as the engine made it
+    CastPtr cast; // the cast exactly as the engine made it; read as Tarot for "tarot", else Ramal
 
     Json toJson() const;
     // toJson() as compact text; an entry never changes, so saves reuse it.
@@ -46,7 +46,8 @@ public:
     int count() const { return int(_readings.size()); }
 
     QCoro::Task<> load();
-    QCoro::Task<SavedReadingPtr> add(const QString& kind, Json cast);
+    // `cast` was read as the kind says (Tarot for "tarot", else Ramal).
+    QCoro::Task<SavedReadingPtr> add(const QString& kind, CastPtr cast);
     QCoro::Task<> remove(const SavedReadingPtr& reading);
     QCoro::Task<> clear();
 

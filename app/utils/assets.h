@@ -20,14 +20,4 @@ public:
     std::optional<QByteArray> read(const QString& path) const override;
 };
 
-// Assets from a folder on disk; used by tests and tools.
-class FolderAssets final : public AssetReader {
-public:
-    explicit FolderAssets(QString folder);
-    std::optional<QByteArray> read(const QString& path) const override;
-
-private:
-    QString _folder;
-};
-
 } // namespace elvane

@@ -53,21 +53,4 @@ private:
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();
 };
 
-// In-memory store for tests; can be told to fail its writes.
-class MemoryPreferences final : public PreferencesStore {
-public:
-    std::optional<QString> text(const QString& key) const override;
-    std::optional<qint64> integer(const QString& key) const override;
-    bool setUtf8Text(const QString& key, std::string_view value) override;
-    bool setInteger(const QString& key, qint64 value) override;
-    bool remove(const QString& key) override;
-    QStringList keys() const;
-
-    bool failWrites = false;
-    int writes = 0;
-
-private:
-    nlohmann::ordered_json _values = nlohmann::ordered_json::object();
-};
-
 } // namespace elvane

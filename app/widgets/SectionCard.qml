@@ -10,7 +10,8 @@ HudPanel {
 
     property string title
     property string icon
-    property Component trailing
+    // The optional action at the end of the title row.
+    property alias trailing: trailingSlot.data
     default property alias body: bodyColumn.data
 
     glow: 0.35
@@ -57,10 +58,12 @@ HudPanel {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            Loader {
-                sourceComponent: card.trailing
-                active: card.trailing !== null
-                visible: active
+            Item {
+                id: trailingSlot
+                readonly property Item action: children.length > 0 ? children[0] : null
+                readonly property bool shown: action !== null && action.visible
+                implicitWidth: shown ? action.implicitWidth : 0
+                implicitHeight: shown ? action.implicitHeight : 0
             }
         }
 

@@ -3,8 +3,6 @@
 #include "i18n/i18n.h"
 #include "theme.h"
 
-#include <algorithm>
-
 namespace elvane {
 
 QColor verdictColor(const QString& verdict)
@@ -17,36 +15,13 @@ QColor verdictColor(const QString& verdict)
     return ThemeBridge::amber();
 }
 
-QString askedLine(const Json& cast)
+QString askedLine(const CastBasics& cast)
 {
-    const QString topic = t(textOf(member(cast, "topic")));
-    const Json& question = member(cast, "question");
-    const QString trimmed = question.is_null() ? QString() : textOf(question).trimmed();
-    if (trimmed.isEmpty())
+    const QString topic = t(cast.topic);
+    const QString question = cast.question.trimmed();
+    if (question.isEmpty())
         return topic;
-    return topic + QStringLiteral(" · \u201C") + trimmed + QStringLiteral("\u201D");
-}
-
-double cardWidth(double windowWidth) { return std::clamp(windowWidth - 80, 240.0, 560.0) / 3; }
-
-QString cardEmblem(const QString& name)
-{
-    static const QHash<QString, QString> emblems {
-        { "The Fool", "🎒" }, { "The Magician", "🪄" }, { "The High Priestess", "🌙" }, { "The Empress", "🌾" },
-        { "The Emperor", "👑" }, { "The Hierophant", "📜" }, { "The Lovers", "💞" }, { "The Chariot", "🏇" },
-        { "Strength", "🦁" }, { "The Hermit", "🏮" }, { "Wheel of Fortune", "☸\uFE0F" }, { "Justice", "⚖\uFE0F" },
-        { "The Hanged Man", "🙃" }, { "Death", "🦋" }, { "Temperance", "🏺" }, { "The Devil", "⛓\uFE0F" },
-        { "The Tower", "🗼" }, { "The Star", "⭐" }, { "The Moon", "🌕" }, { "The Sun", "☀\uFE0F" },
-        { "Judgement", "📯" }, { "The World", "🌍" },
-    };
-    return emblems.value(name, QStringLiteral("✶"));
-}
-
-QString shieldCellLabel(const QString& label) { return t(label); }
-
-QString numberedLabel(const char* word, int number)
-{
-    return t(QString::fromLatin1(word)) + QLatin1Char(' ') + QString::number(number);
+    return topic + QStringLiteral(" · \u201C") + question + QStringLiteral("\u201D");
 }
 
 } // namespace elvane

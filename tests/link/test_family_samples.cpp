@@ -6,12 +6,13 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_content.h"
 #include "link/nimb_registry.h"
-#include "utils/preferences.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+
+#include "test_app.h"
 
 using namespace elvane;
 using namespace elvane::testing;
@@ -35,11 +36,20 @@ QCoro::Task<std::pair<int, QByteArray>> post(QUrl url, QByteArray body)
 class TestFamilySamples : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<elvane::testing::TestApp> _app; // a fresh app per case: the family layer starts anew
+
     std::unique_ptr<LocalFamily> _family;
 
     NimbApi& api() { return _family->api; }
 
 private slots:
+    void init()
+    {
+        _app = std::make_unique<elvane::testing::TestApp>(
+            elvane::testing::TestAppOptions { .loadData = false });
+    }
+    void cleanup() { _app.reset(); }
+
     void initTestCase()
     {
         _family = std::make_unique<LocalFamily>(false, QStringLiteral(NIMB_SAMPLE_DIR));

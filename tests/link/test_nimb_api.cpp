@@ -1,7 +1,8 @@
+#include "fakes.h"
 #include "nimb_test_support.h"
 
+#include "link/nimb_api.h"
 #include "link/nimb_clock.h"
-#include "utils/nimb_api.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -213,7 +214,7 @@ private slots:
         slow.delayMs = delayMs;
         slow.dribbleMs = dribbleMs;
         family.server->setAnswer("/static/nimb-apps.json", slow);
-        family.api.setTimeoutScale(0.05); // 20 s become 1 s
+        family.api.timeoutScale = 0.05; // 20 s become 1 s
         const auto got
             = finish(family.api.fetchJson(family.api.stampedUrl("/static/nimb-apps.json"), 20s), 15000);
         QVERIFY2(got, "the time-out did not end the call");
@@ -241,7 +242,7 @@ private slots:
     {
         NimbApi api;
         ManualClock clock(60'000 * 29'000'000LL + 59'999);
-        api.setClock(&clock);
+        api.setClock(clock);
         QCOMPARE(api.minuteStamp(), 29'000'000LL);
         clock.ms += 1;
         QCOMPARE(api.minuteStamp(), 29'000'001LL);

@@ -1,11 +1,14 @@
+#include "link/nimb_api.h"
 #include "link/nimb_apps.h"
-#include "utils/nimb_api.h"
 
 #include <QSet>
 #include <QTest>
+
+#include "test_app.h"
 #include <stdexcept>
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
@@ -22,7 +25,16 @@ QStringList idsOf(const QList<NimbApp>& apps)
 class TestNimbApps : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<elvane::testing::TestApp> _app; // a fresh app per case: the family layer starts anew
+
 private slots:
+    void init()
+    {
+        _app = std::make_unique<elvane::testing::TestApp>(
+            elvane::testing::TestAppOptions { .loadData = false });
+    }
+    void cleanup() { _app.reset(); }
+
     // Nothing in this test applies a registry, so the built-in catalogue stays current.
     void builtInCatalogueIsCurrentUntilARegistryIsApplied()
     {

@@ -1,12 +1,13 @@
 #include "nimb_test_support.h"
 
 #include "link/nimb_content.h"
-#include "utils/preferences.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+
+#include "test_app.h"
 #include <stdexcept>
 
 using namespace elvane;
@@ -69,7 +70,16 @@ struct Fixture {
 class TestNimbContent : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<elvane::testing::TestApp> _app; // a fresh app per case: the family layer starts anew
+
 private slots:
+    void init()
+    {
+        _app = std::make_unique<elvane::testing::TestApp>(
+            elvane::testing::TestAppOptions { .loadData = false });
+    }
+    void cleanup() { _app.reset(); }
+
     void selectsNewerUsableFiles_data()
     {
         QTest::addColumn<QString>("manifest");

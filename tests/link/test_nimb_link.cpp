@@ -1,4 +1,5 @@
 #include "nimb_test_support.h"
+#include "test_app.h"
 
 #include "link/nimb_apps.h"
 #include "link/nimb_clock.h"
@@ -26,28 +27,37 @@ class TestNimbLink : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    std::unique_ptr<tools::FamilyServer> _server; // answers 404: the catalogue stays built in
-    ManualClock _clock { 1'767'225'600'123 };
+    std::unique_ptr<LocalFamily> _family; // answers 404: the catalogue stays built in
+    std::unique_ptr<TestApp> _app;
 
     QString profilePath() const { return _dir.filePath("roaming/TALVEN/profile.json"); }
+
+    // An app on the local server and the test's own profile file and content folder.
+    void startApp(const QString& profile)
+    {
+        _app.reset();
+        _app = std::make_unique<TestApp>(TestAppOptions { .loadData = false,
+            .familyApi = _family->makeApi(),
+            .clockMs = 1'767'225'600'123,
+            .contentFolder = _dir.filePath("content"),
+            .profilePath = profile });
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(_dir.isValid());
-        tools::FamilyServer::Options options;
-        options.root = _dir.filePath("server").toStdString();
-        _server = std::make_unique<tools::FamilyServer>(options);
-        QVERIFY(_server->start(0));
-        QVERIFY(NimbApi::instance().setBaseUrl(QString::fromStdString(_server->baseUrl())));
-        NimbApi::instance().setClock(&_clock);
-        qputenv("ELVANE_CONTENT_DIR", _dir.filePath("content").toUtf8());
-        qputenv("ELVANE_PROFILE_FILE", profilePath().toUtf8());
+        _family = std::make_unique<LocalFamily>();
+        QVERIFY(_family->started);
     }
 
-    void cleanupTestCase() { NimbApi::instance().setClock(nullptr); }
+    void init()
+    {
+        QFile::remove(profilePath());
+        startApp(profilePath());
+    }
 
-    void init() { QFile::remove(profilePath()); }
+    void cleanup() { _app.reset(); }
 
     void loadsEveryMemberAsText_data()
     {
@@ -130,10 +140,8 @@ private slots:
     void sharingThatCannotWriteGivesZero()
     {
         writeFile(_dir.filePath("a-file"), "not a folder");
-        qputenv("ELVANE_PROFILE_FILE", _dir.filePath("a-file/TALVEN/profile.json").toUtf8());
-        const auto shared = finish(shareNimbProfile({ { "name", "Asha" } }));
-        qputenv("ELVANE_PROFILE_FILE", profilePath().toUtf8());
-        QCOMPARE(shared, std::optional(0));
+        startApp(_dir.filePath("a-file/TALVEN/profile.json"));
+        QCOMPARE(finish(shareNimbProfile({ { "name", "Asha" } })), std::optional(0));
     }
 
     void opensTheWebPageOfAnApp_data()
@@ -146,15 +154,13 @@ private slots:
     void opensTheWebPageOfAnApp()
     {
         QFETCH(bool, launcherAnswer);
-        RecordingUrlLauncher launcher;
+        RecordingUrlLauncher& launcher = _app->launcher();
         launcher.answer = launcherAnswer;
-        setUrlLauncher(&launcher);
         const auto opened = finish(openNimbApp(builtInNimbApps()[6]));
-        setUrlLauncher(nullptr);
         QCOMPARE(opened, std::optional(launcherAnswer));
         QCOMPARE(launcher.opened.size(), 1);
         QCOMPARE(launcher.opened[0].toString(QUrl::FullyEncoded),
-            QString::fromStdString(_server->baseUrl()) + "/static/elvane/?do=home&from=elvane");
+            _family->base() + "/static/elvane/?do=home&from=elvane");
     }
 
     void everyCatalogueAppCountsAsInstalled()
@@ -165,9 +171,9 @@ private slots:
         QCOMPARE(installed->size(), 21);
         QCOMPARE(finish(nimbDeviceAbis()), std::optional(QStringList {}));
         // The background registry fetch and content refresh went to the local server only.
-        QTRY_VERIFY_WITH_TIMEOUT(!_server->requestsTo("/static/nimb-apps.json").empty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_family->server->requestsTo("/static/nimb-apps.json").empty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
-            !_server->requestsTo("/static/app-content/elvane/manifest.json").empty(), 10000);
+            !_family->server->requestsTo("/static/app-content/elvane/manifest.json").empty(), 10000);
     }
 
     void followsTheInitialLink_data()

@@ -2,7 +2,7 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_link.h"
 #include "link/nimb_link_text.h"
-#include "utils/assets.h"
+#include "test_app.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -15,23 +15,18 @@ using namespace elvane;
 class TestNimbLinkText : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
+    std::unique_ptr<testing::TestApp> _app;
 
 private slots:
     // A small app catalogue, so that the fallback to t can be told apart from the English text.
-    void initTestCase()
+    void init()
     {
-        QVERIFY(_dir.isValid());
-        QDir(_dir.path()).mkpath("assets");
-        QFile catalogue(_dir.filePath("assets/i18n.json"));
-        QVERIFY(catalogue.open(QIODevice::WriteOnly));
-        catalogue.write(R"({"sa":{"Connect":"संयोजयतु"},"hi":{"Not a family text":"पारिवारिक पाठ नहीं"}})");
-        catalogue.close();
-        FolderAssets assets(_dir.path());
-        QCoro::waitFor(initI18n(assets, nullptr));
+        _app = std::make_unique<testing::TestApp>(testing::TestAppOptions { .catalogue
+            = QByteArray(R"({"sa":{"Connect":"संयोजयतु"},"hi":{"Not a family text":"पारिवारिक पाठ नहीं"}})"),
+            .loadData = false });
     }
 
-    void cleanup() { setLang("en"); }
+    void cleanup() { _app.reset(); }
 
     void tableHasEveryRowInEveryLanguage()
     {

@@ -3,9 +3,10 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_clock.h"
 #include "link/nimb_registry.h"
-#include "utils/preferences.h"
 
 #include <QTest>
+
+#include "test_app.h"
 
 using namespace elvane;
 using namespace elvane::testing;
@@ -51,7 +52,16 @@ struct Fixture {
 class TestNimbRegistry : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<elvane::testing::TestApp> _app; // a fresh app per case: the family layer starts anew
+
 private slots:
+    void init()
+    {
+        _app = std::make_unique<elvane::testing::TestApp>(
+            elvane::testing::TestAppOptions { .loadData = false });
+    }
+    void cleanup() { _app.reset(); }
+
     void appliesOnlyWholeRegistriesOfTwoOrMoreApps_data()
     {
         QTest::addColumn<QString>("text");
@@ -136,7 +146,7 @@ private slots:
         Fixture f;
         QVERIFY(f.family.started);
         ManualClock clock(60'000LL * 29'500'000 + 1'000);
-        f.family.api.setClock(&clock);
+        f.family.api.setClock(clock);
         f.family.server->setAnswer(kPath, answerWith(registryOf({ "i1", "i2" })));
         QCOMPARE(finish(f.registry.refresh(true)), std::optional(true));
         clock.ms += 58'000; // still the same minute

@@ -4,12 +4,11 @@
 //   elvane_shots --out DIR --lang CODE --size WxH [SCENE...]
 
 #include "elvane_app.h"
-#include "quick_support.h"
 #include "engine/elvane.h"
-#include "engine/random_seam.h"
 #include "i18n/i18n.h"
-#include "main.h"
-#include "utils/assets.h"
+#include "quick_support.h"
+#include "screens/tarot_card.h"
+#include "test_app.h"
 #include "utils/preferences.h"
 
 #include <QCommandLineParser>
@@ -21,17 +20,21 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <string_view>
 #include <QtQml/qqmlextensionplugin.h>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
 
 using namespace elvane;
+using namespace elvane::testing;
 
 namespace {
 
 // Lets the scene settle: bindings, layout, animations and a few frames.
-void settle(int ms = 900) { QTest::qWait(ms); }
+void settle(int ms = 900)
+{
+    QTest::qWait(ms);
+}
 
 } // namespace
 
@@ -55,15 +58,11 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
 
     QTemporaryDir profile;
-    JsonFilePreferences preferences(profile.filePath("preferences.json"));
-    static ResourceAssets assets;
-    QCoro::waitFor(initI18n(assets, &preferences));
+    TestApp testApp(
+        { .preferences = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
+            .initialise = true });
+    ElvaneApp& app = testApp.app();
     setLang(lang);
-    const auto loaded = QCoro::waitFor(ElvaneData::load(assets));
-    if (!loaded.data)
-        qFatal("%s", qPrintable(loaded.error));
-    ElvaneApp app(loaded.data, &preferences);
-    app.initialise();
 
     QQuickView view;
     prepareEngine(*view.engine());
@@ -93,20 +92,23 @@ int main(int argc, char* argv[])
     auto scrollTo = [&](qreal y) {
         // the visible section's page of cards
         for (auto* item : view.contentItem()->findChildren<QQuickItem*>()) {
-            if (item->inherits("QQuickFlickable") && item->isVisible() && item->property("contentHeight").toReal() > item->height())
-                item->setProperty("contentY", std::min(y, item->property("contentHeight").toReal() - item->height()));
+            if (item->inherits("QQuickFlickable") && item->isVisible()
+                && item->property("contentHeight").toReal() > item->height())
+                item->setProperty(
+                    "contentY", std::min(y, item->property("contentHeight").toReal() - item->height()));
         }
         settle(300);
     };
     // A fixed series of draws, so every language shows the same readings.
     int draw = 0;
-    testing::ScopedRandomSource fixed([&](int n) {
+    ScopedRandomSource fixed([&](int n) {
         draw = (draw * 1103515245 + 12345) & 0x7fffffff;
         return int((draw >> 16) % n);
     });
 
     auto shoot = [&](const QString& scene) {
-        const QString file = QStringLiteral("%1/%2-%3-%4x%5.png").arg(out, scene, lang).arg(width).arg(height);
+        const QString file
+            = QStringLiteral("%1/%2-%3-%4x%5.png").arg(out, scene, lang).arg(width).arg(height);
         if (!view.grabWindow().save(file))
             qFatal("cannot write %s", qPrintable(file));
         std::printf("%s\n", qPrintable(file));
@@ -114,8 +116,8 @@ int main(int argc, char* argv[])
 
     QStringList scenes = parser.positionalArguments();
     if (scenes.isEmpty())
-        scenes = { "history-empty", "tarot-before", "tarot-facedown", "tarot-revealed", "tarot-answer", "ramal-cast",
-            "ramal-chart", "history", "reopened", "clear-dialog" };
+        scenes = { "history-empty", "tarot-before", "tarot-facedown", "tarot-revealed", "tarot-answer",
+            "ramal-cast", "ramal-chart", "history", "reopened", "clear-dialog" };
     for (const QString& scene : scenes) {
         if (scene == "history-empty") {
             app.showSection(ElvaneApp::MyReadings);
@@ -182,29 +184,36 @@ int main(int argc, char* argv[])
             click("languageButton");
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
+            const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",
+                "The Emperor", "The Hierophant", "The Lovers", "The Chariot", "Strength", "The Hermit",
+                "Wheel of Fortune", "Justice", "The Hanged Man", "Death", "Temperance", "The Devil",
+                "The Tower", "The Star", "The Moon", "The Sun", "Judgement", "The World", "Ace of Cups" };
+            QVariantList faces;
+            for (const QString& name : names)
+                faces.append(QVariantMap { { "name", name }, { "emblem", cardEmblem(name) } });
             QQmlComponent deck(view.engine());
             deck.setData(R"qml(
                 import QtQuick
                 import Elvane
                 Rectangle {
+                    property var faces: []
                     color: Theme.scaffold
                     Flow {
                         anchors.fill: parent; anchors.margins: 10; spacing: 8
                         Repeater {
-                            model: ["The Fool", "The Magician", "The High Priestess", "The Empress", "The Emperor",
-                                "The Hierophant", "The Lovers", "The Chariot", "Strength", "The Hermit",
-                                "Wheel of Fortune", "Justice", "The Hanged Man", "Death", "Temperance", "The Devil",
-                                "The Tower", "The Star", "The Moon", "The Sun", "Judgement", "The World", "Ace of Cups"]
+                            model: parent.parent.faces
                             delegate: TarotCard {
-                                required property string modelData
-                                model: ({ name: modelData, roman: "", emblem: ElvaneApp.emblemFor(modelData), reversed: false })
+                                required property var modelData
+                                name: modelData.name
+                                emblem: modelData.emblem
                                 revealed: true
                                 cardWidth: 90
                             }
                         }
                     }
-                })qml", QUrl("qrc:/Elvane/deck.qml"));
-            auto* sheet = qobject_cast<QQuickItem*>(deck.create());
+                })qml",
+                QUrl("qrc:/Elvane/deck.qml"));
+            auto* sheet = qobject_cast<QQuickItem*>(deck.createWithInitialProperties({ { "faces", faces } }));
             if (!sheet)
                 qFatal("%s", qPrintable(deck.errorString()));
             sheet->setParentItem(view.contentItem());

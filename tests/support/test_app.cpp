@@ -1,0 +1,69 @@
+#include "test_app.h"
+
+#include "engine/elvane_data.h"
+#include "i18n/i18n.h"
+#include "link/nimb_api.h"
+
+namespace elvane::testing {
+
+TestApp::TestApp(TestAppOptions options)
+{
+    AppServices services;
+    if (options.preferences) {
+        _memory = dynamic_cast<MemoryPreferences*>(options.preferences.get());
+        services.preferences = std::move(options.preferences);
+    } else {
+        auto memory = std::make_unique<MemoryPreferences>();
+        _memory = memory.get();
+        services.preferences = std::move(memory);
+    }
+    auto launcher = std::make_unique<RecordingUrlLauncher>();
+    _launcher = launcher.get();
+    services.launcher = std::move(launcher);
+    if (options.reports) {
+        services.reports = std::move(options.reports);
+    } else {
+        auto reports = std::make_unique<FakeReportService>();
+        _reports = reports.get();
+        services.reports = std::move(reports);
+    }
+    auto random = std::make_unique<ScriptableRandom>();
+    _random = random.get();
+    services.random = std::move(random);
+    if (options.clockMs) {
+        auto clock = std::make_unique<ManualClock>(*options.clockMs);
+        _clock = clock.get();
+        services.clock = std::move(clock);
+    }
+    services.familyApi = std::move(options.familyApi);
+    services.contentFolder = options.contentFolder;
+    services.profilePath = options.profilePath;
+    _app = std::make_unique<ElvaneApp>(std::move(services));
+
+    const CatalogueAssets assets(
+        options.catalogue ? options.catalogue : ResourceAssets().read("assets/i18n.json"));
+    QCoro::waitFor(initI18n(assets, &_app->preferences()));
+    if (options.loadData) {
+        const auto loaded = QCoro::waitFor(ElvaneData::load(assets));
+        if (!loaded.data)
+            qFatal("%s", qPrintable(loaded.error));
+    }
+    if (options.initialise)
+        _app->initialise();
+}
+
+TestApp::~TestApp() = default;
+
+ScopedRandomSource::ScopedRandomSource(ScriptableRandom::Script script)
+    : _random(dynamic_cast<ScriptableRandom&>(ElvaneApp::current().random()))
+    , _previous(std::move(_random.script))
+{
+    _random.script = std::move(script);
+}
+
+ScopedRandomSource::~ScopedRandomSource()
+{
+    _random.script = std::move(_previous);
+}
+
+} // namespace elvane::testing
