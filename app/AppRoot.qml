@@ -40,7 +40,8 @@ Item {
         target: Notifier
         function onMessage(text) {
             snackBar.active = true
-            snackBar.item.show(text)
+            const bar = snackBar.item as SnackBar
+            bar.show(text)
         }
         function onOpenReading(kind, cast, time) {
             // Named by file, so the page is only compiled when a reading is first reopened.

@@ -68,14 +68,18 @@ T.Page {
         // The rail and the bottom bar are each made the first time the shell's width calls
         // for them (the shell has none while it is being made), then kept.
         Loader {
+            id: rail
             active: (shellState.width > 0 && shellState.wide) || item !== null
             visible: shellState.wide
             Layout.fillHeight: true
-            sourceComponent: NavigationRail {
-                objectName: "navigationRail"
-                destinations: shellState.destinations
-                currentIndex: shell.section
-                onPicked: index => shell.app.section = index
+            Component.onCompleted: setSource("widgets/NavigationRail.qml", {
+                objectName: "navigationRail",
+                destinations: Qt.binding(() => shellState.destinations),
+                currentIndex: Qt.binding(() => shell.section)
+            })
+            Connections {
+                target: rail.item
+                function onPicked(index) { shell.app.section = index }
             }
         }
         Rectangle {
@@ -115,13 +119,17 @@ T.Page {
     }
 
     footer: Loader {
+        id: bar
         active: (shellState.width > 0 && !shellState.wide) || item !== null
         visible: !shellState.wide
-        sourceComponent: NavigationBar {
-            objectName: "navigationBar"
-            destinations: shellState.destinations
-            currentIndex: shell.section
-            onPicked: index => shell.app.section = index
+        Component.onCompleted: setSource("widgets/NavigationBar.qml", {
+            objectName: "navigationBar",
+            destinations: Qt.binding(() => shellState.destinations),
+            currentIndex: Qt.binding(() => shell.section)
+        })
+        Connections {
+            target: bar.item
+            function onPicked(index) { shell.app.section = index }
         }
     }
 }

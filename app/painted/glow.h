@@ -55,7 +55,7 @@ private:
 // Soft shadows around a rounded box the size of this item (usually filling a panel, below
 // it). Drawn from a blurred image made once per look and stretched as a nine-patch; boxes
 // too small for that get an image of their own.
-class BoxGlow : public GlowImageItem {
+class BoxGlow : public elvane::GlowImageItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
@@ -83,7 +83,7 @@ private:
 };
 
 // The neon glow: two shadows of the colour whose strength is `strength` (0 to 1).
-class NeonGlow : public BoxGlow {
+class NeonGlow : public elvane::BoxGlow {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal strength READ strength WRITE setStrength NOTIFY lookChanged)
@@ -101,7 +101,7 @@ private:
 };
 
 // One soft shadow of the colour (opacity included) with blur radius `blur`.
-class SoftGlow : public BoxGlow {
+class SoftGlow : public elvane::BoxGlow {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY lookChanged)
@@ -121,7 +121,7 @@ private:
 // The blurred shadow of a text, placed under the Text item it fills so the text glows in
 // its own colour. Lays the text out as the item above it does: same text, font and width,
 // wrapping or eliding as told.
-class TextGlow : public GlowImageItem {
+class TextGlow : public elvane::GlowImageItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -94,8 +95,8 @@ CardsPage {
                     }
                 }
                 swipe.right: Rectangle {
-                    width: parent.width
-                    height: parent.height
+                    width: row.width
+                    height: row.height
                     radius: 14
                     color: Theme.alpha(Theme.rose, 0.15)
                     Icon {

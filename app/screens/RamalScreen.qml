@@ -48,18 +48,23 @@ CardsPage {
         }
     }
 
+    // The result and its report button are named by file, so they are compiled with the first
+    // cast, not when the screen is first shown.
     Loader {
         active: screenState.hasCast
         visible: active
         Layout.fillWidth: true
-        sourceComponent: RamalResult { cast: screenState.lastCast }
+        Component.onCompleted: setSource("RamalResult.qml", { cast: Qt.binding(() => screenState.lastCast) })
     }
 
     Loader {
         active: screenState.hasCast
         visible: active
         Layout.fillWidth: true
-        sourceComponent: RazivudButton { kind: "ramal"; cast: screenState.lastCast }
+        Component.onCompleted: setSource("../report/RazivudButton.qml", {
+            kind: "ramal",
+            cast: Qt.binding(() => screenState.lastCast)
+        })
     }
 
     Disclaimer {}

@@ -63,7 +63,12 @@ Page {
 
             Loader {
                 Layout.fillWidth: true
-                sourceComponent: page.kind === "tarot" ? tarot : ramal
+                Component.onCompleted: {
+                    if (page.kind === "tarot")
+                        setSource("TarotResult.qml", { cast: page.cast, revealed: [0, 1, 2] })
+                    else
+                        setSource("RamalResult.qml", { cast: page.cast })
+                }
             }
             RazivudButton {
                 kind: page.kind === "tarot" ? "tarot" : "ramal"
@@ -71,18 +76,6 @@ Page {
                 Layout.fillWidth: true
             }
         }
-    }
-
-    Component {
-        id: tarot
-        TarotResult {
-            cast: page.cast
-            revealed: [0, 1, 2]
-        }
-    }
-    Component {
-        id: ramal
-        RamalResult { cast: page.cast }
     }
 
     focus: true

@@ -58,7 +58,7 @@ public:
 };
 
 // The Ramal result view's texts, colours and chart cells.
-class RamalResultModel : public CastViewModel {
+class RamalResultModel : public elvane::CastViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(elvane::RamalView view READ view NOTIFY viewChanged)

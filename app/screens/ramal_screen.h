@@ -5,7 +5,7 @@
 namespace elvane {
 
 // The Ramal / Prashna screen's form and last chart.
-class RamalScreenState : public ReadingFormState {
+class RamalScreenState : public elvane::ReadingFormState {
     Q_OBJECT
     QML_ELEMENT
 

@@ -62,7 +62,7 @@ public:
 };
 
 // The Tarot result view for one draw and the set of cards face up.
-class TarotResultModel : public CastViewModel {
+class TarotResultModel : public elvane::CastViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<int> revealed READ revealed WRITE setRevealed NOTIFY revealedChanged)

@@ -7,7 +7,7 @@
 namespace elvane {
 
 // The Tarot screen's form, last draw and the cards face up.
-class TarotScreenState : public ReadingFormState {
+class TarotScreenState : public elvane::ReadingFormState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<int> revealed READ revealed NOTIFY revealedChanged)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Elvane
 
 // A scrolling page of cards: one column, centred, at most 900 wide, 16 from the edges,
 // 14 after each card.

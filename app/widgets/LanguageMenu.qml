@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,6 +19,7 @@ Menu {
     Repeater {
         model: I18n.languages
         delegate: MenuItem {
+            id: item
             required property var modelData
             readonly property bool current: modelData.code === I18n.lang
             objectName: "language_" + modelData.code
@@ -30,11 +32,11 @@ Menu {
                     name: "check"
                     size: 16
                     color: Theme.accent
-                    opacity: parent.parent.current ? 1 : 0
+                    opacity: item.current ? 1 : 0
                     Layout.preferredWidth: 16
                 }
                 Label {
-                    text: parent.parent.modelData.nativeName
+                    text: item.modelData.nativeName
                     textFormat: Text.PlainText
                     color: Theme.onSurface
                     Layout.fillWidth: true

@@ -8,7 +8,7 @@ ToolButton {
     id: button
     objectName: "languageButton"
 
-    ToolTip.visible: hovered && !(menuLoader.item && menuLoader.item.visible) // not over the open menu
+    ToolTip.visible: hovered && !(menuLoader.item && (menuLoader.item as LanguageMenu).visible) // not over the open menu
     ToolTip.delay: 600
     ToolTip.text: Tr.t("Language")
     Accessible.name: Tr.t("Language")
@@ -16,7 +16,8 @@ ToolButton {
     // does not load a font for each of them.
     onClicked: {
         menuLoader.active = true
-        menuLoader.item.open()
+        const menu = menuLoader.item as LanguageMenu
+        menu.open()
     }
 
     contentItem: RowLayout {

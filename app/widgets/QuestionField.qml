@@ -40,17 +40,7 @@ T.TextField {
             color: field.activeFocus ? Theme.accent : Theme.muted
             anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
         }
-        Rectangle {
-            // masks the border behind the floating label
-            visible: field.floating
-            color: Theme.input
-            x: floatingLabel.x - 4
-            y: floatingLabel.y
-            width: floatingLabel.width + 8
-            height: floatingLabel.height
-        }
         Label {
-            id: floatingLabel
             text: field.label
             textFormat: Text.PlainText
             color: field.activeFocus ? Theme.accent : Theme.muted
@@ -61,6 +51,13 @@ T.TextField {
             elide: Text.ElideRight
             Behavior on y { NumberAnimation { duration: 120 } }
             Behavior on font.pixelSize { NumberAnimation { duration: 120 } }
+            Rectangle {
+                // masks the border behind the floating label
+                anchors { fill: parent; leftMargin: -4; rightMargin: -4 }
+                z: -1
+                visible: field.floating
+                color: Theme.input
+            }
         }
     }
 }

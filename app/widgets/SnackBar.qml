@@ -18,7 +18,7 @@ Popup {
     parent: Overlay.overlay
     x: (parent.width - width) / 2
     y: parent.height - height - 88
-    width: Math.min(parent.width - 32, Math.max(label.implicitWidth + 40, 240))
+    width: Math.min(parent.width - 32, Math.max(implicitContentWidth + 40, 240))
     padding: 14
     closePolicy: Popup.NoAutoClose
     background: Rectangle {
@@ -27,7 +27,6 @@ Popup {
         border.color: Theme.alpha(Theme.accent, 0.5)
     }
     contentItem: Label {
-        id: label
         objectName: "snackText"
         text: snack.text
         textFormat: Text.PlainText
