@@ -5,15 +5,15 @@
 namespace elvane {
 
 namespace {
-    struct SectionRow {
-        const char* label;
-        const char* icon;
-    };
-    constexpr SectionRow kSections[] = {
-        { ELVANE_TR_NOOP("Tarot"), "style" }, // stacked cards
-        { ELVANE_TR_NOOP("Ramal / Prashna"), "grain" }, // scattered dots
-        { ELVANE_TR_NOOP("My readings"), "history" }, // history clock
-    };
+struct SectionRow {
+    const char* label;
+    const char* icon;
+};
+constexpr SectionRow kSections[] = {
+    { ELVANE_TR_NOOP("Tarot"), "style" }, // stacked cards
+    { ELVANE_TR_NOOP("Ramal / Prashna"), "grain" }, // scattered dots
+    { ELVANE_TR_NOOP("My readings"), "history" }, // history clock
+};
 } // namespace
 
 ShellState::ShellState(QObject* parent)

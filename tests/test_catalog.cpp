@@ -75,7 +75,8 @@ QMap<QString, QString> sourceTexts()
 // The values of the data file that the screens pass through t().
 QMap<QString, QString> dataTexts()
 {
-    const Json data = Json::parse(readText(QStringLiteral(ELVANE_SOURCE_DIR "/app/assets/data/elvane.json")).toStdString());
+    const Json data = Json::parse(
+        readText(QStringLiteral(ELVANE_SOURCE_DIR "/app/assets/data/elvane.json")).toStdString());
     QMap<QString, QString> texts;
     auto add = [&](const Json& value, const char* where) {
         if (!value.is_null())
@@ -133,7 +134,8 @@ private slots:
         for (const char* known : { "Cast the figures", "Copied", "Mother", "Jan", "Balanced", "reversed",
                  "Tap a card to turn it over.", "General" })
             QVERIFY2(_texts.contains(known), known);
-        QVERIFY(std::any_of(_texts.keyBegin(), _texts.keyEnd(), [](const QString& t) { return t.startsWith("The Judge is {name}"); }));
+        QVERIFY(std::any_of(_texts.keyBegin(), _texts.keyEnd(),
+            [](const QString& t) { return t.startsWith("The Judge is {name}"); }));
     }
 
     void everyLanguageTranslatesEveryText_data()

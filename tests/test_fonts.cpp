@@ -20,7 +20,9 @@ namespace {
 
 QByteArray bundledFont()
 {
-    return ResourceAssets().read(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf")).value_or(QByteArray());
+    return ResourceAssets()
+        .read(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"))
+        .value_or(QByteArray());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "painted/hud.h"
 
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 #include <numeric>
 
@@ -105,7 +106,10 @@ private slots:
         QTRY_COMPARE(background->paintCount(), 1);
 
         background->setPrimary(QColor(0xE8, 0x79, 0xF9)); // the same colour
-        QTest::qWait(50);
+        // A frame drawn after it would have carried a repaint.
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        QTRY_VERIFY(frames.count() > 0);
         QCOMPARE(background->paintCount(), 1);
 
         background->setDark(false);

@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ private slots:
             QVERIFY(store.setText("app_lang", "ta"));
             QVERIFY(store.setInteger("count", 9007199254740993LL));
             QVERIFY(store.setText("gone", "x"));
-            QVERIFY(store.setText("tricky \"key\"", QString::fromUtf8("a \"quoted\" \\ back\nslash\t\x01 हिंदी 🔮")));
+            QVERIFY(store.setText(
+                "tricky \"key\"", QString::fromUtf8("a \"quoted\" \\ back\nslash\t\x01 हिंदी 🔮")));
             QVERIFY(store.remove("gone"));
         }
         JsonFilePreferences reopened(path);
@@ -66,29 +68,42 @@ private slots:
         QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("bn"));
     }
 
-    void crashBetweenWritingAndRenamingLeavesOldContent()
+    // A process killed at any moment while it saves leaves a file that reads whole: the previous
+    // content or the new one, never half of one.
+    void killedWhileSavingLeavesAWholeFile_data()
     {
+        QTest::addColumn<int>("killAfterMs");
+        for (int ms : { 5, 20, 60, 150 })
+            QTest::newRow(qPrintable(QString("after %1 ms").arg(ms))) << ms;
+    }
+
+    void killedWhileSavingLeavesAWholeFile()
+    {
+        QFETCH(int, killAfterMs);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
-        QVERIFY(JsonFilePreferences(path).setText("elvane.history", "[]"));
+        QVERIFY(JsonFilePreferences(path).setText("elvane.history", "first"));
 
-        // A child process starts replacing the file and dies before the rename.
+        // The child saves large values over and over until it is killed mid-way.
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            QSaveFile save(path);
-            if (save.open(QIODevice::WriteOnly)) {
-                save.write("{\"elvane.history\": \"[{\"half");
-                save.flush();
-            }
-            _exit(0); // no commit, no destructors: as a crash would leave it
+            JsonFilePreferences store(path);
+            const std::string big(4 << 20, 'x');
+            for (int i = 0;; ++i)
+                store.setUtf8Text("elvane.history", std::to_string(i % 10) + big);
         }
+        QThread::msleep(killAfterMs);
+        kill(child, SIGKILL);
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
 
         JsonFilePreferences after(path);
-        QVERIFY(after.setAsidePath().isEmpty());
-        QCOMPARE(after.text("elvane.history"), std::optional<QString>("[]"));
+        QVERIFY2(after.setAsidePath().isEmpty(), "the file was left broken");
+        const QString saved = after.text("elvane.history").value_or("<missing>");
+        QVERIFY2(saved == "first" || (saved.size() == (4 << 20) + 1 && saved.count('x') == 4 << 20),
+            qPrintable(saved.left(40)));
     }
 
     void environmentChoosesTheFile()

@@ -15,7 +15,15 @@ class HistoryListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { KindRole = Qt::UserRole + 1, TitleRole, TitleColorRole, SubtitleRole, CastRole, TimeRole, IconRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        TitleRole,
+        TitleColorRole,
+        SubtitleRole,
+        CastRole,
+        TimeRole,
+        IconRole
+    };
 
     explicit HistoryListModel(QObject* parent = nullptr);
 

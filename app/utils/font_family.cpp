@@ -6,26 +6,32 @@ namespace elvane {
 
 namespace {
 
-    quint16 u16(const char* at) { return qFromBigEndian<quint16>(at); }
-    quint32 u32(const char* at) { return qFromBigEndian<quint32>(at); }
+quint16 u16(const char* at)
+{
+    return qFromBigEndian<quint16>(at);
+}
+quint32 u32(const char* at)
+{
+    return qFromBigEndian<quint32>(at);
+}
 
-    // Replaces `from` by `to` wherever it occurs in text[0, size); `wide` texts hold each
-    // character in two bytes, high byte first (the Unicode and Windows platforms).
-    void replaceIn(char* text, qsizetype size, QByteArrayView from, QByteArrayView to, bool wide)
-    {
-        const qsizetype step = wide ? 2 : 1;
-        const qsizetype span = from.size() * step;
-        for (qsizetype at = 0; at + span <= size; at += step) {
-            bool same = true;
-            for (qsizetype i = 0; same && i < from.size(); ++i)
-                same = (!wide || text[at + i * 2] == 0) && text[at + i * step + step - 1] == from[i];
-            if (!same)
-                continue;
-            for (qsizetype i = 0; i < to.size(); ++i)
-                text[at + i * step + step - 1] = to[i];
-            at += span - step;
-        }
+// Replaces `from` by `to` wherever it occurs in text[0, size); `wide` texts hold each
+// character in two bytes, high byte first (the Unicode and Windows platforms).
+void replaceIn(char* text, qsizetype size, QByteArrayView from, QByteArrayView to, bool wide)
+{
+    const qsizetype step = wide ? 2 : 1;
+    const qsizetype span = from.size() * step;
+    for (qsizetype at = 0; at + span <= size; at += step) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < from.size(); ++i)
+            same = (!wide || text[at + i * 2] == 0) && text[at + i * step + step - 1] == from[i];
+        if (!same)
+            continue;
+        for (qsizetype i = 0; i < to.size(); ++i)
+            text[at + i * step + step - 1] = to[i];
+        at += span - step;
     }
+}
 
 } // namespace
 

@@ -15,34 +15,34 @@ namespace elvane {
 
 namespace {
 
-    std::future<void>& configuration()
-    {
-        static std::future<void> pending;
-        return pending;
-    }
+std::future<void>& configuration()
+{
+    static std::future<void> pending;
+    return pending;
+}
 
-    std::future<void>& fontList()
-    {
-        static std::future<void> pending;
-        return pending;
-    }
+std::future<void>& fontList()
+{
+    static std::future<void> pending;
+    return pending;
+}
 
-    void waitFor(std::future<void>& pending)
-    {
-        if (pending.valid())
-            pending.get();
-    }
+void waitFor(std::future<void>& pending)
+{
+    if (pending.valid())
+        pending.get();
+}
 
-    // Runs `work` on a worker thread; without one to be had, the toolkit does it in its own
-    // time, when it first needs it.
-    template <typename Work> std::future<void> onWorker(Work work)
-    {
-        try {
-            return std::async(std::launch::async, work);
-        } catch (const std::system_error&) {
-            return {};
-        }
+// Runs `work` on a worker thread; without one to be had, the toolkit does it in its own
+// time, when it first needs it.
+template <typename Work> std::future<void> onWorker(Work work)
+{
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return {};
     }
+}
 
 } // namespace
 
@@ -54,7 +54,10 @@ void startReadingFontConfiguration()
 #endif
 }
 
-void waitForFontConfiguration() { waitFor(configuration()); }
+void waitForFontConfiguration()
+{
+    waitFor(configuration());
+}
 
 void startReadingFontList()
 {
@@ -64,6 +67,9 @@ void startReadingFontList()
 #endif
 }
 
-void waitForFontList() { waitFor(fontList()); }
+void waitForFontList()
+{
+    waitFor(fontList());
+}
 
 } // namespace elvane

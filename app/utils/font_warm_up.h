@@ -13,7 +13,8 @@ void startReadingFontConfiguration();
 void waitForFontConfiguration();
 
 // Once the font configuration is read and the app's own fonts are registered (so the list is
-// not rebuilt for them): builds the toolkit's font list. Whoever needs a font meanwhile waits for the list inside the toolkit.
+// not rebuilt for them): builds the toolkit's font list. Whoever needs a font meanwhile waits for the list
+// inside the toolkit.
 void startReadingFontList();
 // Waits for the font list; the app's entry calls it before it loads its first view, so the
 // worker is done long before the application object can go away.

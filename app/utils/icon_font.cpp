@@ -9,8 +9,8 @@ namespace elvane {
 
 namespace {
 
-    constexpr char kBundledFamily[] = "Material Icons";
-    constexpr char kFamily[] = "Elvane Symbols"; // as long as the bundled name: renamed in place
+constexpr char kBundledFamily[] = "Material Icons";
+constexpr char kFamily[] = "Elvane Symbols"; // as long as the bundled name: renamed in place
 
 } // namespace
 
@@ -25,6 +25,9 @@ void registerIconFont()
         qWarning("The icon font could not be registered");
 }
 
-QString iconFontFamily() { return QString::fromLatin1(kFamily); }
+QString iconFontFamily()
+{
+    return QString::fromLatin1(kFamily);
+}
 
 } // namespace elvane

@@ -9,7 +9,10 @@ std::string textOfUtf8(const Json& value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-QString textOf(const Json& value) { return QString::fromStdString(textOfUtf8(value)); }
+QString textOf(const Json& value)
+{
+    return QString::fromStdString(textOfUtf8(value));
+}
 
 const Json& member(const Json& object, std::string_view key)
 {

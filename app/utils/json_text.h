@@ -15,7 +15,13 @@ std::string textOfUtf8(const Json& value);
 // The member `key` of an object, or null when the value is no object or lacks it.
 const Json& member(const Json& object, std::string_view key);
 
-inline std::string utf8(const QString& text) { return text.toStdString(); }
-inline QString qtext(const std::string& text) { return QString::fromStdString(text); }
+inline std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+inline QString qtext(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace elvane
