@@ -1,7 +1,8 @@
 // elvane_desk: owns the top-level window, starts the app inside it and runs the event loop.
 
-#include "first_frame_probe.h"
 #include "main.h"
+#include "command_line.h"
+#include "first_frame_probe.h"
 #include "utils/font_warm_up.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,12 @@ int main(int argc, char* argv[])
 {
     elvane::startReadingFontConfiguration(); // beside the application object's creation
     QGuiApplication application(argc, argv);
+    if (const auto command = elvane::readCommandLine(application.arguments()); !command.run) {
+        elvane::printCommandLineOutcome(command);
+        return command.exitCode;
+    }
+    // Lets the desktop match the window with its desktop entry (name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ELVANE_APP_ID));
     elvane::prepareToolkit();
 
     QQuickView window;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Elvane need.
+# Installs the Debian 12 packages that building, running, testing and packaging Elvane need.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -15,6 +15,7 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libfontconfig-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fontconfig
   xvfb xauth poppler-utils
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian strace
 )
 
 missing=()
