@@ -15,6 +15,8 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libfontconfig-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fontconfig
   xvfb xauth poppler-utils
+  # The Windows runner: cross compiler, the icon's tools, and Wine to test it
+  g++-mingw-w64-x86-64-win32 librsvg2-bin icoutils wine wine64
 )
 
 missing=()
