@@ -312,25 +312,41 @@ DWORD debugUntilExit(HANDLE process)
     throw check::Failure { "elvane_desk.exe did not end under the debugger" };
 }
 
-const bool debuggerCase = check::add("debugger: a console of its own, redirected error output kept", [] {
-    useSettings(96, std::nullopt);
-    // Without a console of our own the runner finds none to attach to, as when started from Explorer.
-    FreeConsole();
-    SECURITY_ATTRIBUTES inheritable {};
-    inheritable.nLength = sizeof(inheritable);
-    inheritable.bInheritHandle = TRUE;
-    const std::wstring outputPath = tempFile(L"elvane-probe-output.txt");
-    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    CHECK(output != INVALID_HANDLE_VALUE);
-    Runner runner(L"", L"view", DEBUG_ONLY_THIS_PROCESS, output);
-    CloseHandle(output);
-    const DWORD code = debugUntilExit(runner.process.hProcess);
-    CHECK_EQ(code, DWORD(1));
-    const auto report = runner.engineReport();
-    CHECK(contains(report, "resynchronize-output"));
-    CHECK_EQ(joined(lines(outputPath)), joined({ "Failed to create view controller." }));
-});
+struct DebuggerRow {
+    const char* name;
+    bool parentConsole;
+};
+
+const bool debuggerCases = check::table<DebuggerRow>("debugger",
+    {
+        // As when started from Explorer: the runner makes a console of its own.
+        { "without a parent console it makes one, redirected error output kept", false },
+        // As when started from a terminal: it uses that one.
+        { "with a parent console it attaches and makes none", true },
+    },
+    [](const DebuggerRow& row) {
+        useSettings(96, std::nullopt);
+        FreeConsole();
+        if (row.parentConsole)
+            CHECK(AllocConsole());
+        SECURITY_ATTRIBUTES inheritable {};
+        inheritable.nLength = sizeof(inheritable);
+        inheritable.bInheritHandle = TRUE;
+        // A file of its own per row: a console host started for the previous row may still hold that one.
+        const std::wstring outputPath = tempFile(
+            row.parentConsole ? L"elvane-probe-output-attached.txt" : L"elvane-probe-output-own.txt");
+        HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CHECK(output != INVALID_HANDLE_VALUE);
+        Runner runner(L"", L"view", DEBUG_ONLY_THIS_PROCESS, output);
+        CloseHandle(output);
+        const DWORD code = debugUntilExit(runner.process.hProcess);
+        if (row.parentConsole)
+            FreeConsole();
+        CHECK_EQ(code, DWORD(1));
+        CHECK_EQ(contains(runner.engineReport(), "resynchronize-output"), !row.parentConsole);
+        CHECK_EQ(joined(lines(outputPath)), joined({ "Failed to create view controller." }));
+    });
 
 // --- The program file's resources
 
