@@ -13,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QCoro/QCoroTask>
-#include <QFont>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
@@ -183,10 +182,15 @@ public:
 
     void forceRedraw(ViewController* controller) override { controller->view.quick->update(); }
 
-    void reloadSystemFonts(Engine*) override
+    void reloadSystemFonts(Engine* engine) override
     {
-        // Lays the app's text out again against the system's current fonts.
-        QGuiApplication::setFont(QFont());
+        // The system tells only top-level windows; Qt's platform layer learns of it through its
+        // own window, which is a child here.
+        if (engine->controller == nullptr)
+            return;
+        QQuickView* quick = engine->controller->view.quick.get();
+        if (quick->handle() != nullptr)
+            SendMessageW(reinterpret_cast<HWND>(quick->winId()), WM_FONTCHANGE, 0, 0);
     }
 
     UINT monitorDpi(HMONITOR monitor) override
