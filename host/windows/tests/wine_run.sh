@@ -15,14 +15,16 @@ screen="-screen 0 2400x1500x24"
 case $mode in
 init)
   stamp=$WINEPREFIX/elvane-prefix
-  made="$(wine --version) unmanaged"
+  made="$(wine --version) unmanaged, no crash dialog"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$made" ]; then
     exit 0
   fi
   rm -rf "$WINEPREFIX"
   # Xvfb has no window manager: unmanaged windows keep Wine from waiting for one at every hide.
+  # A crash ends the test at once instead of waiting on a dialog nobody can close.
   xvfb-run -a -s "$screen" sh -c 'wineboot --init &&
     wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null &&
+    wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null &&
     wineserver --wait'
   echo "$made" >"$stamp"
   ;;
