@@ -15,7 +15,10 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libfontconfig-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fontconfig
   xvfb xauth poppler-utils
+  # The Debian package and a packager's checks
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian strace
+  # The Windows runner: cross compiler, the icon's tools, and Wine to test it
+  g++-mingw-w64-x86-64-win32 icoutils wine wine64
 )
 
 missing=()

@@ -1,0 +1,50 @@
+# The Windows runner built from Linux: host/windows as a project of its own, cross-compiled with
+# mingw-w64 over the test engine, and its tests run under Wine on Xvfb with a Wine prefix inside
+# the build folder. Included by the main project on systems other than Windows.
+
+find_program(ELVANE_MINGW_CXX x86_64-w64-mingw32-g++)
+if(NOT ELVANE_MINGW_CXX)
+    message(STATUS "x86_64-w64-mingw32-g++ not found: the Windows runner is not built")
+    return()
+endif()
+
+include(ExternalProject)
+set(elvane_windows_build ${CMAKE_BINARY_DIR}/host/windows)
+ExternalProject_Add(elvane_desk_windows
+    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
+    BINARY_DIR ${elvane_windows_build}
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake
+        -DCMAKE_BUILD_TYPE=Release
+    # The inner build knows what changed; the outer one cannot see its sources.
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+
+if(NOT BUILD_TESTING)
+    return()
+endif()
+find_program(ELVANE_WINE wine)
+find_program(ELVANE_XVFB_RUN xvfb-run)
+if(NOT ELVANE_WINE OR NOT ELVANE_XVFB_RUN)
+    message(STATUS "wine or xvfb-run not found: the Windows runner is not tested")
+    return()
+endif()
+
+set(wine_run ${CMAKE_CURRENT_LIST_DIR}/tests/wine_run.sh)
+set(wine_prefix ${elvane_windows_build}/wineprefix)
+set(windows_tests ${elvane_windows_build}/tests/bin)
+
+# One prefix for the run, made once; the tests take turns in it (they change its settings).
+add_test(NAME windows_prefix COMMAND ${wine_run} init ${wine_prefix})
+set_tests_properties(windows_prefix PROPERTIES FIXTURES_SETUP windows_prefix RESOURCE_LOCK windows_prefix
+    TIMEOUT 300)
+
+add_test(NAME windows_runner_logic COMMAND ${wine_run} run ${wine_prefix} ${windows_tests}/runner_tests.exe)
+set(windows_runner_tests windows_runner_logic)
+foreach(case start dpi theme fails debugger resources)
+    add_test(NAME windows_runner_${case}
+        COMMAND ${wine_run} run ${wine_prefix} ${windows_tests}/runner_probe.exe ${case})
+    list(APPEND windows_runner_tests windows_runner_${case})
+endforeach()
+set_tests_properties(${windows_runner_tests} PROPERTIES FIXTURES_REQUIRED windows_prefix
+    RESOURCE_LOCK windows_prefix TIMEOUT 180)
