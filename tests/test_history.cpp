@@ -96,6 +96,7 @@ private slots:
         QTest::addColumn<int>("loaded");
         QTest::newRow("not json") << "[{\"kind\":" << 0;
         QTest::newRow("not a list") << R"({"kind": "ramal"})" << 0;
+        QTest::newRow("nested 100,000 deep") << QString("[") + QString(100000, '[') << 0;
         QTest::newRow("only entry has a text at") << R"([{"kind": "ramal", "at": "1", "cast": {}}])" << 0;
         QTest::newRow("one broken among sound ones")
             << R"([{"kind": "ramal", "at": 5, "cast": {"q": 1}}, {"kind": "tarot", "at": 4, "cast": []},

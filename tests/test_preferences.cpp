@@ -45,6 +45,7 @@ private slots:
         QTest::newRow("not json") << QByteArray("{\"app_lang\": \"hi\"");
         QTest::newRow("a list") << QByteArray("[1, 2]");
         QTest::newRow("invalid utf-8") << QByteArray("{\"app_lang\": \"\xff\xfe\"}");
+        QTest::newRow("nested 100,000 deep") << QByteArray("{\"x\":") + QByteArray(100000, '[');
     }
 
     void unreadableFileIsKeptAsideAndStoreStartsEmpty()

@@ -28,6 +28,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("missing") << QByteArray() << "is missing";
         QTest::newRow("not json") << QByteArray("{\"tarot\": ") << "not valid JSON";
+        QTest::newRow("nested too deep") << QByteArray("{\"tarot\": ") + QByteArray(100000, '[') << "not valid JSON";
         QTest::newRow("no ramal") << QByteArray("{\"tarot\": {}}") << "\"ramal\"";
         QTest::newRow("figure rows") << QByteArray(
             "{\"tarot\": {}, \"ramal\": {\"figures\": [{\"rows\": 5}]}}")

@@ -105,11 +105,11 @@ QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
     if (!bytes)
         co_return Loaded { nullptr,
             QStringLiteral("The file %1 is missing or cannot be read.").arg(kDataPath) };
-    const Json top = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
-    if (top.is_discarded())
+    const auto top = parseJson(*bytes, jsonLimits::dataFile);
+    if (!top)
         co_return Loaded { nullptr, QStringLiteral("The file %1 is not valid JSON.").arg(kDataPath) };
     QString error;
-    auto data = fromJson(top, &error);
+    auto data = fromJson(*top, &error);
     if (!data)
         co_return Loaded { nullptr, QStringLiteral("The file %1 is broken: %2.").arg(kDataPath, error) };
     app.setData(data);

@@ -2,6 +2,7 @@
 
 #include "elvane_app.h"
 #include "utils/assets.h"
+#include "utils/json_text.h"
 #include "utils/preferences.h"
 
 #include <QJsonArray>
@@ -56,7 +57,9 @@ QHash<QString, QString> tableOf(const QJsonObject& table)
 // objects (one unusable table makes the whole catalogue unusable).
 std::optional<QJsonObject> tablesOf(const QByteArray& bytes)
 {
-    QJsonParseError error {};
+    if (bytes.size() > jsonLimits::catalogue.bytes)
+        return std::nullopt;
+    QJsonParseError error {}; // the toolkit's parser has a nesting limit of its own
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;

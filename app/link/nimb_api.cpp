@@ -170,24 +170,23 @@ QCoro::Task<std::optional<QString>> NimbApi::fetchText(
     co_return decodeUtf8Strict(*body);
 }
 
-QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(
-    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout, NimbShape shape) const
+QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(QNetworkAccessManager& client, QUrl url,
+    std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits) const
 {
     auto text = co_await fetchText(client, std::move(url), timeout);
     if (!text)
         co_return std::nullopt;
-    const std::string utf8 = text->toStdString();
-    Json value = Json::parse(utf8, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded() || !shape(value))
+    auto value = parseJson(text->toUtf8(), limits);
+    if (!value || !shape(*value))
         co_return std::nullopt;
-    co_return NimbJson { std::move(*text), std::move(value) };
+    co_return NimbJson { std::move(*text), std::move(*value) };
 }
 
 QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(
-    QUrl url, std::chrono::milliseconds timeout, NimbShape shape) const
+    QUrl url, std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits) const
 {
     const auto client = newClient();
-    co_return co_await fetchJson(*client, std::move(url), timeout, shape);
+    co_return co_await fetchJson(*client, std::move(url), timeout, shape, limits);
 }
 
 } // namespace elvane

@@ -96,12 +96,13 @@ public:
     // The same, decoded strictly as UTF-8.
     QCoro::Task<std::optional<QString>> fetchText(
         QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout) const;
-    // The same, parsed as JSON whose value passes `shape`.
-    QCoro::Task<std::optional<NimbJson>> fetchJson(
-        QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout, NimbShape shape) const;
+    // The same, parsed as JSON within `limits` whose value passes `shape`.
+    QCoro::Task<std::optional<NimbJson>> fetchJson(QNetworkAccessManager& client, QUrl url,
+        std::chrono::milliseconds timeout, NimbShape shape,
+        JsonLimits limits = jsonLimits::familyAnswer) const;
     // fetchJson with a client opened for this request and closed when it ends.
-    QCoro::Task<std::optional<NimbJson>> fetchJson(
-        QUrl url, std::chrono::milliseconds timeout, NimbShape shape = nimbAnyJson) const;
+    QCoro::Task<std::optional<NimbJson>> fetchJson(QUrl url, std::chrono::milliseconds timeout,
+        NimbShape shape = nimbAnyJson, JsonLimits limits = jsonLimits::familyAnswer) const;
 
 protected:
     // Every request passes through here before it is sent; the client adds nothing of its own.

@@ -54,10 +54,10 @@ NimbContentVersions savedVersions(const PreferencesStore* store)
     const auto text = store ? store->text(kNimbContentVersionsKey) : std::nullopt;
     if (!text)
         return saved;
-    const Json parsed = Json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object())
+    const auto parsed = parseJson(text->toUtf8(), jsonLimits::contentVersions);
+    if (!parsed || !parsed->is_object())
         return saved;
-    for (const auto& [key, version] : parsed.items()) {
+    for (const auto& [key, version] : parsed->items()) {
         if (version.is_number())
             saved.insert(QString::fromStdString(key), truncated(version.get<double>()));
     }
@@ -173,8 +173,9 @@ QCoro::Task<int> NimbContent::refresh()
 QCoro::Task<int> NimbContent::_run()
 {
     const auto client = _api.newClient(); // one client for the manifest and all its files
-    const auto manifest = co_await _api.fetchJson(
-        *client, _api.stampedUrl(kContentPath + QStringLiteral("/manifest.json")), 20s, nimbIsObject);
+    const auto manifest
+        = co_await _api.fetchJson(*client, _api.stampedUrl(kContentPath + QStringLiteral("/manifest.json")),
+            20s, nimbIsObject, jsonLimits::manifest);
     if (!manifest || _folder.isEmpty())
         co_return 0;
     PreferencesStore* store = _store();
@@ -199,9 +200,7 @@ QCoro::Task<int> NimbContent::_run()
         if (!body || !bytes.is_number() || truncated(bytes.get<double>()) != body->size())
             continue;
         const auto text = decodeUtf8Strict(*body);
-        if (!text
-            || Json::parse(body->constData(), body->constData() + body->size(), nullptr, false)
-                   .is_discarded())
+        if (!text || !parseJson(*body, jsonLimits::contentFile))
             continue;
         if (!replaceFile(*target, text->toUtf8()))
             continue;

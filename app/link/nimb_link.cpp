@@ -33,16 +33,16 @@ constexpr NimbProfileField kFields[] = {
 NimbProfile readProfile(const QString& path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > jsonLimits::profile.bytes)
         return {};
     const auto text = decodeUtf8Strict(file.readAll());
     if (!text || text->isEmpty())
         return {};
-    const Json parsed = Json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
+    const auto parsed = parseJson(text->toUtf8(), jsonLimits::profile);
     NimbProfile profile;
-    if (!parsed.is_object())
+    if (!parsed || !parsed->is_object())
         return profile;
-    for (const auto& [key, value] : parsed.items())
+    for (const auto& [key, value] : parsed->items())
         profile.insert(QString::fromStdString(key), textOf(value));
     return profile;
 }

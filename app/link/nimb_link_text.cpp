@@ -18,11 +18,11 @@ QHash<QString, QStringList> loadTexts()
     if (!read)
         return {};
     const QByteArray& bytes = *read;
-    const Json parsed = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    const auto parsed = parseJson(bytes, jsonLimits::familyTexts);
     QHash<QString, QStringList> texts;
-    if (!parsed.is_object())
+    if (!parsed || !parsed->is_object())
         return texts;
-    for (const auto& [english, row] : parsed.items()) {
+    for (const auto& [english, row] : parsed->items()) {
         if (!row.is_array() || row.size() != std::size(kLanguages))
             continue; // a row without every column would shift languages
         QStringList translations;

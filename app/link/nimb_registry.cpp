@@ -20,9 +20,11 @@ ObservableValue& nimbRegistryVersion()
 
 bool applyNimbRegistry(const QString& text)
 {
-    const Json parsed = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    const Json& list = member(parsed, "apps");
-    if (!parsed.is_object() || !list.is_array())
+    const auto parsed = parseJson(text.toUtf8(), jsonLimits::registry);
+    if (!parsed)
+        return false;
+    const Json& list = member(*parsed, "apps");
+    if (!parsed->is_object() || !list.is_array())
         return false;
     QList<NimbApp> apps;
     try {

@@ -73,11 +73,10 @@ QCoro::Task<> History::load()
     QList<SavedReadingPtr> loaded;
     const auto stored = _preferences ? _preferences->text(kKey) : std::nullopt;
     if (stored) {
-        const QByteArray bytes = stored->toUtf8();
-        const Json list = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-        bool unreadable = !list.is_array();
-        if (list.is_array()) {
-            for (const auto& item : list) {
+        const auto list = parseJson(stored->toUtf8(), jsonLimits::history);
+        bool unreadable = !list || !list->is_array();
+        if (!unreadable) {
+            for (const auto& item : *list) {
                 if (auto entry = entryFrom(item))
                     loaded.append(std::move(entry));
                 else

@@ -2,6 +2,53 @@
 
 namespace elvane {
 
+namespace {
+
+// Builds the document like the library's own parser, but stops at the first list or object
+// that nests deeper than allowed, so a hostile document is never built (or copied) deep.
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    BoundedDomParser(Json& root, int maxDepth)
+        : json_sax_dom_parser(root, /*allow_exceptions=*/false)
+        , _maxDepth(maxDepth)
+    {
+    }
+
+    bool start_object(std::size_t size) { return deeper() && json_sax_dom_parser::start_object(size); }
+    bool start_array(std::size_t size) { return deeper() && json_sax_dom_parser::start_array(size); }
+    bool end_object()
+    {
+        --_depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array()
+    {
+        --_depth;
+        return json_sax_dom_parser::end_array();
+    }
+
+private:
+    bool deeper() { return ++_depth <= _maxDepth; }
+
+    int _maxDepth;
+    int _depth = 0;
+};
+
+} // namespace
+
+std::optional<Json> parseJson(std::string_view text, JsonLimits limits)
+{
+    if (qsizetype(text.size()) > limits.bytes)
+        return std::nullopt;
+    Json root;
+    BoundedDomParser parser(root, limits.depth);
+    if (!Json::sax_parse(
+            text.begin(), text.end(), &parser, nlohmann::detail::input_format_t::json, /*strict=*/true)
+        || parser.is_errored())
+        return std::nullopt;
+    return root;
+}
+
 std::string textOfUtf8(const Json& value)
 {
     if (value.is_string())

@@ -1,5 +1,7 @@
 #include "preferences.h"
 
+#include "utils/json_text.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -67,13 +69,13 @@ void JsonFilePreferences::read()
         return;
     if (!file.open(QIODevice::ReadOnly))
         return; // unreadable for now (permissions): start empty, and leave the file alone
-    const QByteArray bytes = file.readAll();
+    // A file past the size limit is broken like any other: it is set aside without being read.
+    std::optional<Json> parsed;
+    if (file.size() <= jsonLimits::preferences.bytes)
+        parsed = parseJson(file.readAll(), jsonLimits::preferences);
     file.close();
-
-    auto parsed = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-        /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-        _values = std::move(parsed);
+    if (parsed && parsed->is_object()) {
+        _values = std::move(*parsed);
         return;
     }
     // Keep the broken file for whoever wants to look at it, then start empty.
