@@ -38,11 +38,6 @@ Item {
 
     Connections {
         target: Notifier
-        function onMessage(text) {
-            snackBar.active = true
-            const bar = snackBar.item as SnackBar
-            bar.show(text)
-        }
         function onOpenReading(kind, cast, time) {
             // Named by file, so the page is only compiled when a reading is first reopened.
             const page = pages.push("screens/ReadingPage.qml", { kind: kind, cast: cast, time: time })
@@ -52,8 +47,7 @@ Item {
 
     Loader {
         // made with the first message, by file name, so start-up never loads the popup
-        id: snackBar
-        active: false
+        active: Messages.showing || item !== null
         source: "widgets/SnackBar.qml"
     }
 }

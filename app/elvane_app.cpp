@@ -13,6 +13,7 @@
 #include "store/history.h"
 #include "theme.h"
 #include "utils/clipboard.h"
+#include "utils/messages.h"
 #include "utils/preferences.h"
 
 #include <QQmlEngine>
@@ -47,6 +48,7 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
     , _launcher(services.launcher ? std::move(services.launcher) : std::make_unique<DesktopUrlLauncher>())
     , _clipboard(std::make_unique<Clipboard>(nullptr))
     , _theme(std::make_unique<ThemeBridge>(nullptr))
+    , _messages(std::make_unique<Messages>(nullptr))
 {
     Q_ASSERT(!s_current); // one app at a time
     Q_ASSERT(_preferences);
@@ -73,6 +75,7 @@ ElvaneApp::~ElvaneApp()
     _history.reset();
     _family.reset();
     _reports.reset();
+    _messages.reset();
     _theme.reset();
     _clipboard.reset();
     _launcher.reset();

@@ -15,6 +15,7 @@ namespace elvane {
 
 class Clipboard;
 class I18n;
+class Messages;
 class NimbApi;
 class NimbClock;
 class NimbFamily;
@@ -52,7 +53,7 @@ struct AppServices {
 //   1. the preferences store;
 //   2. the language (English until initI18n reads the saved one);
 //   3. the secure random source and the clock;
-//   4. the URL launcher, the clipboard and the theme;
+//   4. the URL launcher, the clipboard, the theme and the short messages;
 //   5. the report service, which opens its reports through the launcher;
 //   6. the family layer: its server client and its stores;
 //   7. the readings store and the shown section.
@@ -94,6 +95,7 @@ public:
     UrlLauncher& launcher() { return *_launcher; }
     Clipboard& clipboard() { return *_clipboard; }
     ThemeBridge& theme() { return *_theme; }
+    Messages& messages() { return *_messages; }
     ReportService& reports() { return *_reports; }
     NimbFamily& family() { return *_family; }
     History* history() { return _history.get(); }
@@ -118,6 +120,7 @@ private:
     std::unique_ptr<UrlLauncher> _launcher;
     std::unique_ptr<Clipboard> _clipboard;
     std::unique_ptr<ThemeBridge> _theme;
+    std::unique_ptr<Messages> _messages;
     std::unique_ptr<ReportService> _reports;
     std::unique_ptr<NimbFamily> _family;
     std::unique_ptr<History> _history;

@@ -3,6 +3,7 @@
 // values of the divination data that the screens translate.
 
 #include "i18n/i18n.h"
+#include "link/nimb_link_text.h"
 #include "utils/json_text.h"
 
 #include <QDirIterator>
@@ -50,18 +51,16 @@ QString literalValue(const QString& literals)
     return value;
 }
 
-// Source texts passed literally to t() (C++: t, QML: Tr.t or I18n.t) or marked ELVANE_TR_NOOP.
-QMap<QString, QString> sourceTexts()
+// The literal texts handed to the functions `names` matches, in the app's sources.
+QMap<QString, QString> textsCalledWith(const QString& names)
 {
-    static const QRegularExpression call(
-        R"re((?:\bt|\bTr\.t|\bI18n\.t|\bELVANE_TR_NOOP)\(\s*(?:QStringLiteral\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
+    const QRegularExpression call(
+        names + R"re(\(\s*(?:QStringLiteral\(\s*)?((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
     QMap<QString, QString> texts; // text -> where it was found
     QDirIterator files(QStringLiteral(ELVANE_SOURCE_DIR "/app"), { "*.cpp", "*.h", "*.qml" }, QDir::Files,
         QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.contains("/link/")) // the family layer translates through its own table first
-            continue;
         auto it = call.globalMatch(readText(path));
         while (it.hasNext()) {
             const QString text = literalValue(it.next().captured(1));
@@ -70,6 +69,18 @@ QMap<QString, QString> sourceTexts()
         }
     }
     return texts;
+}
+
+// Source texts passed literally to t() (C++: t, QML: Tr.t or I18n.t) or marked ELVANE_TR_NOOP.
+QMap<QString, QString> sourceTexts()
+{
+    return textsCalledWith(R"re((?:\bt|\bTr\.t|\bI18n\.t|\bELVANE_TR_NOOP))re");
+}
+
+// Family texts passed literally to rt() (C++: rt or ELVANE_RT_NOOP, QML: Tr.rt).
+QMap<QString, QString> familyTexts()
+{
+    return textsCalledWith(R"re((?:\brt|\bTr\.rt|\bELVANE_RT_NOOP))re");
 }
 
 // The values of the data file that the screens pass through t().
@@ -118,6 +129,22 @@ class TestCatalog : public QObject {
 
     Catalog _catalog;
     QMap<QString, QString> _texts;
+    QMap<QString, QString> _familyTexts;
+
+    // What is wrong with `translation` of `source`; empty when nothing is.
+    static QString problemWith(
+        const QString& source, const std::optional<QString>& translation, const QString& where)
+    {
+        if (!translation)
+            return QStringLiteral("missing (%1): %2").arg(where, source);
+        if (translation->trimmed().isEmpty())
+            return "empty: " + source;
+        if (*translation == source)
+            return "left in English: " + source;
+        if (placeholders(*translation) != placeholders(source))
+            return "placeholders differ: " + source;
+        return {};
+    }
 
 private slots:
     void initTestCase()
@@ -130,6 +157,9 @@ private slots:
         const auto data = dataTexts();
         for (auto it = data.begin(); it != data.end(); ++it)
             _texts.insert(it.key(), it.value());
+        _familyTexts = familyTexts();
+        for (auto it = _familyTexts.begin(); it != _familyTexts.end(); ++it)
+            _texts.remove(it.key()); // a family text is checked as one below
         // The scan must find what it is meant to find, or the check below proves nothing.
         for (const char* known : { "Cast the figures", "Copied", "Mother", "Jan", "Balanced", "reversed",
                  "Tap a card to turn it over.", "General" })
@@ -154,18 +184,25 @@ private slots:
         const auto& table = _catalog[code];
         QStringList problems;
         for (auto it = _texts.begin(); it != _texts.end(); ++it) {
-            const QString& source = it.key();
-            if (!table.contains(source)) {
-                problems << QStringLiteral("missing (%1): %2").arg(it.value(), source);
+            const auto found = table.constFind(it.key());
+            const QString problem = problemWith(
+                it.key(), found == table.constEnd() ? std::nullopt : std::optional(*found), it.value());
+            if (!problem.isEmpty())
+                problems << problem;
+        }
+        // A family text comes from the family's own table where the language has a column and
+        // the text a row, else from the catalogue.
+        const auto columns = nimbTextLanguages();
+        const bool hasColumn
+            = std::any_of(columns.begin(), columns.end(), [&](const char* c) { return code == c; });
+        for (auto it = _familyTexts.begin(); it != _familyTexts.end(); ++it) {
+            if (hasColumn && nimbTexts().contains(it.key()))
                 continue;
-            }
-            const QString translation = table.value(source);
-            if (translation.trimmed().isEmpty())
-                problems << "empty: " + source;
-            else if (translation == source)
-                problems << "left in English: " + source;
-            else if (placeholders(translation) != placeholders(source))
-                problems << "placeholders differ: " + source;
+            const auto found = table.constFind(it.key());
+            const QString problem = problemWith(
+                it.key(), found == table.constEnd() ? std::nullopt : std::optional(*found), it.value());
+            if (!problem.isEmpty())
+                problems << problem;
         }
         QVERIFY2(problems.isEmpty(), qPrintable(code + ":\n  " + problems.join("\n  ")));
     }

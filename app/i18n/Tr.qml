@@ -8,4 +8,8 @@ QtObject {
     function t(text: string): string {
         return I18n.lang.length >= 0 ? I18n.t(text) : text
     }
+    // A family text: the family's own table first, then the app's catalogue.
+    function rt(text: string): string {
+        return I18n.lang.length >= 0 ? NimbTexts.rt(text) : text
+    }
 }

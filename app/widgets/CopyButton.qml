@@ -22,7 +22,7 @@ ToolButton {
     }
     onClicked: {
         if (Clipboard.copy(textToCopy) && button.visible)
-            Notifier.message(Tr.t("Copied"))
+            Messages.show(Tr.t("Copied"))
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -1,9 +1,8 @@
 pragma Singleton
 import QtQuick
 
-// Short messages for the app's snack bar, from anywhere in the views.
+// Requests from anywhere in the views to the app's root.
 QtObject {
-    signal message(string text)
     // Opens a saved reading on a page of its own over the home shell.
     signal openReading(string kind, var cast, string time)
 }

@@ -1,41 +1,58 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Elvane
 
-// A short message above everything near the bottom of the window, gone after two seconds.
+// The app's short messages above everything near the bottom of the window: the text and, for a
+// message with one, its action; a message that stays until answered can also be closed.
 Popup {
     id: snack
     objectName: "snackBar"
 
-    property string text
-
-    function show(message) {
-        text = message
-        open()
-        hideTimer.restart()
-    }
-
     parent: Overlay.overlay
     x: (parent.width - width) / 2
     y: parent.height - height - 88
-    width: Math.min(parent.width - 32, Math.max(implicitContentWidth + 40, 240))
+    width: Math.min(parent.width - 32, Math.max(implicitContentWidth + leftPadding + rightPadding, 240))
     padding: 14
+    rightPadding: Messages.action.length > 0 ? 6 : 14
     closePolicy: Popup.NoAutoClose
+    visible: Messages.showing
+    // The message waiting behind this one takes its place; a close from outside ends it.
+    onClosed: if (Messages.showing) Messages.dismiss()
+
     background: Rectangle {
         color: Theme.snackBar
         radius: 12
         border.color: Theme.alpha(Theme.accent, 0.5)
     }
-    contentItem: Label {
-        objectName: "snackText"
-        text: snack.text
-        textFormat: Text.PlainText
-        color: "#e7ecfa"
-        wrapMode: Text.Wrap
-    }
-    Timer {
-        id: hideTimer
-        interval: 2000
-        onTriggered: snack.close()
+    contentItem: RowLayout {
+        spacing: 8
+        Label {
+            objectName: "snackText"
+            text: Messages.text
+            textFormat: Text.PlainText
+            color: "#e7ecfa"
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+            Layout.maximumWidth: snack.parent ? snack.parent.width - 200 : 400
+        }
+        HudButton {
+            objectName: "snackAction"
+            visible: Messages.action.length > 0
+            kind: HudButton.Text
+            text: Messages.action
+            padding: 6
+            onClicked: Messages.triggerAction()
+        }
+        ToolButton {
+            objectName: "snackClose"
+            visible: Messages.persistent
+            implicitWidth: 32
+            implicitHeight: 32
+            padding: 0
+            Accessible.name: Tr.t("Close")
+            contentItem: Icon { name: "close"; size: 18; color: Theme.muted }
+            onClicked: Messages.dismiss()
+        }
     }
 }
