@@ -23,17 +23,24 @@ Item {
         }
     }
 
+    // A section's shortcut closes whatever page lies over the home shell first, so nothing
+    // changes out of sight.
+    function showSection(section: int) {
+        if (pages.depth > 1)
+            pages.pop(null, StackView.Immediate)
+        ElvaneApp.section = section
+    }
     Shortcut {
         sequences: ["Ctrl+1"]
-        onActivated: ElvaneApp.section = ElvaneApp.Tarot
+        onActivated: root.showSection(ElvaneApp.Tarot)
     }
     Shortcut {
         sequences: ["Ctrl+2"]
-        onActivated: ElvaneApp.section = ElvaneApp.Ramal
+        onActivated: root.showSection(ElvaneApp.Ramal)
     }
     Shortcut {
         sequences: ["Ctrl+3"]
-        onActivated: ElvaneApp.section = ElvaneApp.MyReadings
+        onActivated: root.showSection(ElvaneApp.MyReadings)
     }
 
     Connections {

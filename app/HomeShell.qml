@@ -15,6 +15,29 @@ T.Page {
     padding: 0
     background: Rectangle { color: Theme.scaffold }
 
+    // After a switch of section the keys go to the section shown (its question field), so that
+    // nothing typed lands in a hidden one; unless they are moving through the navigation itself.
+    readonly property list<Loader> sectionLoaders: [tarotSection, ramalSection, historySection]
+    property bool keysWaitForSection: false
+    function moveKeys() {
+        if ((rail.item as Item)?.activeFocus || (bar.item as Item)?.activeFocus)
+            return
+        const page = sectionLoaders[section].item as CardsPage
+        keysWaitForSection = page === null
+        if (page)
+            page.takeFocus()
+    }
+    Connections {
+        target: shell.app
+        function onSectionChanged() { keysTimer.restart() }
+    }
+    Timer {
+        // once the section shown has been laid out: a hidden one cannot take the keys
+        id: keysTimer
+        interval: 0
+        onTriggered: shell.moveKeys()
+    }
+
     ShellState {
         id: shellState
         width: shell.width
@@ -111,9 +134,21 @@ T.Page {
                     Component.onCompleted: if (current) active = true
                     active: false
                 }
-                KeptSection { source: "screens/TarotScreen.qml" }
-                KeptSection { source: "screens/RamalScreen.qml" }
-                KeptSection { source: "screens/HistoryScreen.qml" }
+                KeptSection {
+                    id: tarotSection
+                    source: "screens/TarotScreen.qml"
+                    onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
+                }
+                KeptSection {
+                    id: ramalSection
+                    source: "screens/RamalScreen.qml"
+                    onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
+                }
+                KeptSection {
+                    id: historySection
+                    source: "screens/HistoryScreen.qml"
+                    onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
+                }
             }
         }
     }

@@ -2,17 +2,20 @@
 
 #include "i18n/i18n.h"
 
+#include <QKeySequence>
+
 namespace elvane {
 
 namespace {
 struct SectionRow {
     const char* label;
     const char* icon;
+    const char* shortcut;
 };
 constexpr SectionRow kSections[] = {
-    { ELVANE_TR_NOOP("Tarot"), "style" }, // stacked cards
-    { ELVANE_TR_NOOP("Ramal / Prashna"), "grain" }, // scattered dots
-    { ELVANE_TR_NOOP("My readings"), "history" }, // history clock
+    { ELVANE_TR_NOOP("Tarot"), "style", "Ctrl+1" }, // stacked cards
+    { ELVANE_TR_NOOP("Ramal / Prashna"), "grain", "Ctrl+2" }, // scattered dots
+    { ELVANE_TR_NOOP("My readings"), "history", "Ctrl+3" }, // history clock
 };
 } // namespace
 
@@ -69,6 +72,7 @@ QVariantList ShellState::destinations() const
         list.append(QVariantMap {
             { QStringLiteral("label"), t(QString::fromLatin1(row.label)) },
             { QStringLiteral("icon"), QString::fromLatin1(row.icon) },
+            { QStringLiteral("shortcut"), QKeySequence(QString::fromLatin1(row.shortcut)).toString(QKeySequence::NativeText) },
         });
     }
     return list;

@@ -34,7 +34,7 @@ public:
     void setSection(int section);
     bool wide() const { return isWide(_width); }
     QString title() const { return titleFor(_section, wide()); }
-    // One map per section: label (translated) and icon (an icon-font ligature).
+    // One map per section: label (translated), icon (an icon-font ligature) and its shortcut.
     QVariantList destinations() const;
 
 signals:

@@ -124,6 +124,55 @@ private slots:
         QVERIFY(find("shieldCard"));
     }
 
+    // Typing after a switch of section goes into the section shown, never into a hidden one.
+    void keysFollowTheShownSection_data()
+    {
+        QTest::addColumn<QString>("how"); // rail, shortcut
+        QTest::newRow("rail") << "rail";
+        QTest::newRow("shortcut") << "shortcut";
+    }
+
+    void keysFollowTheShownSection()
+    {
+        QFETCH(QString, how);
+        auto* tarotField = find("questionField");
+        QVERIFY(tarotField);
+        click(tarotField);
+        QTRY_VERIFY(tarotField->hasActiveFocus());
+        if (how == "rail") {
+            QTRY_VERIFY(find("navigationRail"));
+            auto* ramal = testing::findItem(find("navigationRail"), "destination1");
+            QVERIFY(ramal);
+            click(ramal);
+        } else {
+            QTest::keyClick(_view.get(), Qt::Key_2, Qt::ControlModifier);
+        }
+        QTRY_VERIFY(find("castButton"));
+        auto* ramalField = find("questionField"); // the one shown now
+        QTRY_VERIFY(ramalField->hasActiveFocus());
+        for (char c : std::string("Rain?"))
+            QTest::keyClick(_view.get(), c);
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(_app->app().history()->count(), 1);
+        QCOMPARE(_app->app().history()->readings().front()->kind, QString("ramal"));
+        QCOMPARE(ramalField->property("text").toString(), QString("Rain?"));
+        QCOMPARE(tarotField->property("text").toString(), QString());
+    }
+
+    // A shortcut while a saved reading is open closes it first.
+    void shortcutsCloseAReopenedReading()
+    {
+        saveReadings(1);
+        _app->app().showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("readingRow0"));
+        click(find("readingRow0"));
+        QTRY_VERIFY(find("readingPage"));
+        QTest::keyClick(_view.get(), Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(!find("readingPage"));
+        QCOMPARE(_app->app().section(), ElvaneApp::Tarot);
+        QTRY_VERIFY(find("drawButton"));
+    }
+
     void copyPutsTheReadingOnTheClipboard()
     {
         _app->app().showSection(ElvaneApp::Ramal);

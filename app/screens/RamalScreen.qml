@@ -6,6 +6,12 @@ import Elvane
 // The Ramal / Prashna section: ask, cast, see the chart; every cast is saved.
 CardsPage {
     id: screen
+    firstFocus: question
+
+    // After a cast: the chart's answer in sight.
+    function showResult() {
+        bringIntoView(result)
+    }
 
     RamalScreenState {
         id: screenState
@@ -29,7 +35,7 @@ CardsPage {
             id: question
             Layout.fillWidth: true
             Layout.topMargin: 10
-            onAccepted: castButton.clicked()
+            onAccepted: if (screen.visible) castButton.clicked()
         }
         TopicChips {
             topics: screenState.topics
@@ -44,13 +50,14 @@ CardsPage {
             text: screenState.hasCast ? Tr.t("Cast again") : Tr.t("Cast the figures")
             iconName: "grain"
             Layout.topMargin: 12
-            onClicked: screenState.cast(question.text)
+            onClicked: if (screen.visible && screenState.cast(question.text)) screen.showResult()
         }
     }
 
     // The result and its report button are named by file, so they are compiled with the first
     // cast, not when the screen is first shown.
     Loader {
+        id: result
         active: screenState.hasCast
         visible: active
         Layout.fillWidth: true

@@ -6,6 +6,12 @@ import Elvane
 // The Tarot section: ask, draw three cards face down (saved at once), turn them over.
 CardsPage {
     id: screen
+    firstFocus: question
+
+    // After a draw: the cards in sight.
+    function showResult() {
+        bringIntoView(result)
+    }
 
     TarotScreenState {
         id: screenState
@@ -29,7 +35,7 @@ CardsPage {
             id: question
             Layout.fillWidth: true
             Layout.topMargin: 10
-            onAccepted: drawButton.clicked()
+            onAccepted: if (screen.visible) drawButton.clicked()
         }
         TopicChips {
             topics: screenState.topics
@@ -44,7 +50,7 @@ CardsPage {
             text: screenState.hasCast ? Tr.t("Draw again") : Tr.t("Draw three cards")
             iconName: "auto_awesome"
             Layout.topMargin: 12
-            onClicked: screenState.draw(question.text)
+            onClicked: if (screen.visible && screenState.draw(question.text)) screen.showResult()
         }
     }
 

@@ -9,6 +9,29 @@ Flickable {
 
     default property alias cards: column.data
     readonly property real columnWidth: Math.min(900, width - 32)
+    // What takes the keys when the page is shown; the page itself when none is given.
+    property Item firstFocus: null
+
+    function takeFocus() {
+        (firstFocus ? firstFocus : page).forceActiveFocus()
+    }
+    // Scrolls, once the page is laid out, so that `item` (a piece of the page) stands near the top,
+    // or as far as the page goes.
+    function bringIntoView(item: Item) {
+        scrollTarget = item
+        scrollTimer.restart()
+    }
+    property Item scrollTarget: null
+    Timer {
+        id: scrollTimer
+        interval: 0
+        onTriggered: {
+            if (!page.scrollTarget)
+                return
+            const y = page.scrollTarget.mapToItem(column, 0, 0).y + column.y - 16
+            page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height))
+        }
+    }
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32

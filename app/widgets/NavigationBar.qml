@@ -5,21 +5,29 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Elvane
 
-// The bottom bar of narrow windows: the three sections side by side.
-Rectangle {
+// The bottom bar of narrow windows: the three sections side by side. One stop for Tab; the arrow
+// keys move between the destinations.
+FocusScope {
     id: bar
 
     required property var destinations
     property int currentIndex: 0
     signal picked(int index)
 
-    color: Theme.bars
     implicitHeight: 72
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+    Keys.onLeftPressed: bar.picked(Math.max(0, bar.currentIndex - 1))
+    Keys.onRightPressed: bar.picked(Math.min(bar.destinations.length - 1, bar.currentIndex + 1))
 
     Rectangle {
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 1
-        color: Theme.border
+        anchors.fill: parent
+        color: Theme.bars
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: 1
+            color: Theme.border
+        }
     }
 
     RowLayout {
@@ -36,13 +44,16 @@ Rectangle {
                 required property int index
                 readonly property bool selected: index === bar.currentIndex
 
+                objectName: "destination" + index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1 // equal shares, whatever the label lengths
                 Layout.fillHeight: true
                 padding: 0
                 background: null
+                focusPolicy: Qt.NoFocus // a click leaves the keys where they were; the bar takes Tab
                 Accessible.name: modelData.label
                 Accessible.role: Accessible.PageTab
+                Accessible.selected: selected
                 onClicked: bar.picked(index)
 
                 contentItem: Column {
@@ -59,6 +70,7 @@ Rectangle {
                             name: destination.modelData.icon
                             color: destination.selected ? Theme.accent : Theme.muted
                         }
+                        FocusRing { shown: destination.selected && bar.activeFocus; cornerRadius: 16 }
                     }
                     Label {
                         width: destination.width - 8

@@ -4,16 +4,25 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 import Elvane
 
-// The side rail of wide windows: one destination per section, labels always shown.
-Rectangle {
+// The side rail of wide windows: one destination per section, labels always shown. One stop for
+// Tab; the arrow keys move between the destinations.
+FocusScope {
     id: rail
 
     required property var destinations
     property int currentIndex: 0
     signal picked(int index)
 
-    color: Theme.bars
     implicitWidth: 96
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+    Keys.onUpPressed: rail.picked(Math.max(0, rail.currentIndex - 1))
+    Keys.onDownPressed: rail.picked(Math.min(rail.destinations.length - 1, rail.currentIndex + 1))
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bars
+    }
 
     Column {
         anchors { top: parent.top; left: parent.left; right: parent.right; topMargin: 12 }
@@ -28,14 +37,20 @@ Rectangle {
                 required property int index
                 readonly property bool selected: index === rail.currentIndex
 
+                objectName: "destination" + index
                 width: rail.width
                 height: 64
                 padding: 0
                 background: null
                 hoverEnabled: true
+                focusPolicy: Qt.NoFocus // a click leaves the keys where they were; the rail takes Tab
                 Accessible.name: modelData.label
                 Accessible.role: Accessible.PageTab
+                Accessible.selected: selected
                 onClicked: rail.picked(index)
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: modelData.label + "  (" + modelData.shortcut + ")"
 
                 contentItem: Column {
                     spacing: 4
@@ -52,6 +67,7 @@ Rectangle {
                             name: destination.modelData.icon
                             color: destination.selected ? Theme.accent : Theme.muted
                         }
+                        FocusRing { shown: destination.selected && rail.activeFocus; cornerRadius: 16 }
                     }
                     Label {
                         width: rail.width - 8
@@ -68,6 +84,7 @@ Rectangle {
                         color: destination.selected ? Theme.accent : Theme.muted
                     }
                 }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
         }
     }
