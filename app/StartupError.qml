@@ -24,6 +24,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
+            objectName: "startupTitle"
             text: Tr.t("Elvane cannot start")
             font.pixelSize: 22
             font.weight: Font.ExtraBold
@@ -45,9 +46,9 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
-        Button {
+        HudButton {
+            objectName: "closeButton"
             text: Tr.t("Close")
-            highlighted: true
             Layout.alignment: Qt.AlignHCenter
             onClicked: Qt.exit(2)
         }

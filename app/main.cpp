@@ -49,6 +49,9 @@ void prepareToolkit()
 void prepareEngine(QQmlEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Qt.exit(code) in a view ends the app with that code.
+    QObject::connect(&engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)

@@ -94,7 +94,7 @@ QMap<QString, QString> dataTexts()
             texts.insert(textOf(value), where);
     };
     for (const auto& figure : data["ramal"]["figures"]) {
-        for (const char* key : { "en", "planet", "element", "reading", "verdict", "yesno", "advice" })
+        for (const char* key : { "name", "en", "planet", "element", "reading", "verdict", "yesno", "advice" })
             add(figure[key], "figure value");
     }
     for (const auto& card : data["tarot"]["cards"]) {

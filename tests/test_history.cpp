@@ -4,6 +4,7 @@
 #include "utils/preferences.h"
 
 #include "json_compare.h"
+#include <algorithm>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -160,6 +161,57 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(preferences.writes, writes + 1);
         QCOMPARE(history.count(), 1);
+    }
+
+    // Undo of a delete or a clear: the same entries, with their own times, back in their places.
+    void restorePutsEntriesBackInTheirPlaces()
+    {
+        MemoryPreferences preferences;
+        History history(&preferences);
+        QList<SavedReadingPtr> made;
+        for (int i = 1; i <= 4; ++i)
+            made.prepend(QCoro::waitFor(history.add("ramal", castNumber(i))));
+        // Times to tell them apart whatever the clock did: 4 is the newest.
+        for (int i = 0; i < 4; ++i)
+            const_cast<SavedReading&>(*made[i]).at = 1000 - i;
+
+        QCoro::waitFor(history.remove(made[2]));
+        QCoro::waitFor(history.remove(made[0]));
+        QCoro::waitFor(history.restore({ made[2], made[0] }));
+        QCOMPARE(history.readings(), made);
+        // ...and stored again in that order.
+        const QString storedNow = stored(preferences);
+        QList<qsizetype> places;
+        for (const char* question : { "\"Q4\"", "\"Q3\"", "\"Q2\"", "\"Q1\"" })
+            places.append(storedNow.indexOf(QLatin1String(question)));
+        QVERIFY2(places[0] >= 0 && std::is_sorted(places.cbegin(), places.cend()), qPrintable(storedNow));
+
+        // A clear undone after a new reading: the new one stays first, the old ones follow it.
+        QCoro::waitFor(history.clear());
+        auto newest = QCoro::waitFor(history.add("tarot", Cast::tarot(castNumber(9)->json())));
+        const_cast<SavedReading&>(*newest).at = 2000;
+        QCoro::waitFor(history.restore(made));
+        QCOMPARE(history.readings(), QList<SavedReadingPtr> { newest } + made);
+        // Restoring what is there already changes nothing.
+        QCoro::waitFor(history.restore(made));
+        QCOMPARE(history.count(), 5);
+    }
+
+    void restoreKeepsTheNewestSixty()
+    {
+        MemoryPreferences preferences;
+        History history(&preferences);
+        QList<SavedReadingPtr> old;
+        for (int i = 0; i < 3; ++i)
+            old << QCoro::waitFor(history.add("ramal", castNumber(i)));
+        for (int i = 0; i < 3; ++i)
+            const_cast<SavedReading&>(*old[i]).at = i; // older than anything added below
+        QCoro::waitFor(history.clear());
+        for (int i = 0; i < 59; ++i)
+            QCoro::waitFor(history.add("ramal", castNumber(100 + i)));
+        QCoro::waitFor(history.restore(old));
+        QCOMPARE(history.count(), 60);
+        QCOMPARE(history.readings().back(), old[2]); // the newest of the old ones fits, the others go
     }
 
     void failedSaveKeepsTheListInMemory()

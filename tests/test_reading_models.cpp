@@ -9,6 +9,7 @@
 #include "screens/tarot_screen.h"
 #include "test_app.h"
 #include "theme.h"
+#include "utils/messages.h"
 #include "widgets/ui.h"
 
 #include <QSignalSpy>
@@ -209,7 +210,7 @@ private slots:
         auto older = QCoro::waitFor(history.add("ramal", Cast::ramal(cast)));
         auto newer = QCoro::waitFor(history.add("ramal", Cast::ramal(cast)));
         HistoryListModel model;
-        model.setHistory(&history);
+        model.setApp(&_app->app());
         QCOMPARE(model.count(), 2);
         const QModelIndex first = model.index(0);
         QCOMPARE(model.data(first, HistoryListModel::TitleRole).toString(),
@@ -222,6 +223,29 @@ private slots:
         QCOMPARE(history.count(), 1);
         QCOMPARE(history.readings().front(), newer);
         QCOMPARE(model.count(), 1);
+
+        // The snack bar offers the removed entry back, in its place, with its own time.
+        Messages& messages = _app->app().messages();
+        QCOMPARE(messages.text(), QString("Reading deleted"));
+        QCOMPARE(messages.action(), QString("Undo"));
+        messages.triggerAction();
+        QCOMPARE(history.readings(), (QList<SavedReadingPtr> { newer, older }));
+
+        model.clear();
+        QCOMPARE(history.count(), 0);
+        QCOMPARE(messages.text(), QString("All readings cleared"));
+        messages.triggerAction();
+        QCOMPARE(history.readings(), (QList<SavedReadingPtr> { newer, older }));
+    }
+
+    void historyCopiesTheReadingInTheCurrentLanguage()
+    {
+        const auto cast = ramalCast(_app->app().data(), "Q", "Travel");
+        QVERIFY(cast);
+        QCoro::waitFor(_app->app().history()->add("ramal", Cast::ramal(*cast)));
+        HistoryListModel model;
+        model.setApp(&_app->app());
+        QCOMPARE(model.readingTextAt(0), textOf((*cast)["reading"]));
     }
 
     void historySubtitleQuotesTheQuestionAndOtherKindsReadAsRamal()

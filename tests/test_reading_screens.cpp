@@ -60,7 +60,9 @@ class TestReadingScreens : public QObject {
         for (int i = 0; i < count; ++i) {
             const auto cast = ramalCast(_app->app().data(), QStringLiteral("Q%1").arg(i), "General");
             QVERIFY(cast);
-            QCoro::waitFor(_app->app().history()->add("ramal", Cast::ramal(*cast)));
+            const auto saved = QCoro::waitFor(_app->app().history()->add("ramal", Cast::ramal(*cast)));
+            // A millisecond apart at least, as readings cast by hand are.
+            const_cast<SavedReading&>(*saved).at += i;
         }
     }
 
@@ -251,6 +253,24 @@ private slots:
         QVERIFY(find("shieldCard"));
         click(find("backButton"));
         QTRY_VERIFY(!find("readingPage"));
+    }
+
+    // The keys reach every reading: the arrows move, Delete deletes and Undo brings it back.
+    void deleteKeyDeletesAndUndoRestores()
+    {
+        saveReadings(3);
+        const auto before = _app->app().history()->readings();
+        _app->app().showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("readingRow0"));
+        QTRY_VERIFY(find("readingRow0")->hasActiveFocus()); // the shown section takes the keys
+        QTest::keyClick(_view.get(), Qt::Key_Down);
+        QTRY_VERIFY(find("readingRow1")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Delete);
+        QTRY_COMPARE(_app->app().history()->count(), 2);
+        QCOMPARE(_app->app().history()->readings(), (QList<SavedReadingPtr> { before[0], before[2] }));
+        QTRY_VERIFY(find("snackAction"));
+        click(find("snackAction"));
+        QTRY_COMPARE(_app->app().history()->readings(), before);
     }
 
     void swipeDeletesThatEntryAndClearEmpties()

@@ -436,6 +436,15 @@ private slots:
         QTRY_VERIFY(!state.busy());
         QCOMPARE(state.message(), message);
         QCOMPARE(busy.count(), 2);
+
+        // A saved report can be opened again, or shown in its folder; a failed one offers neither.
+        QCOMPARE(state.savedPath(), ok ? QString("/reports/report.pdf") : QString());
+        state.openSaved();
+        state.showSavedInFolder();
+        const QList<QUrl> opened = ok
+            ? QList<QUrl> { QUrl::fromLocalFile("/reports/report.pdf"), QUrl::fromLocalFile("/reports") }
+            : QList<QUrl> {};
+        QCOMPARE(_app->launcher().opened, opened);
     }
 
     void newKeyStartsTheButtonAgain()

@@ -2,6 +2,7 @@
 // ends with a non-zero code instead of crashing.
 
 #include "main.h"
+#include "quick_support.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
@@ -54,6 +57,37 @@ private slots:
         QCOMPARE(window.status(), QQuickView::Ready);
         const QString message = window.rootObject()->property("message").toString();
         QVERIFY2(message.contains("assets/data/elvane.json") && message.contains(why), qPrintable(message));
+    }
+
+    // The page speaks the saved language, and its Close button ends the app with the start-up
+    // failure's code.
+    void closeEndsTheAppWithItsCode()
+    {
+        QTemporaryDir dir;
+        auto preferences = std::make_unique<testing::MemoryPreferences>();
+        preferences->setText("app_lang", "hi");
+        testing::TestApp app({ .preferences = std::move(preferences), .loadData = false });
+        // The installed catalogue, but no data file at all.
+        QVERIFY(QDir(dir.path()).mkpath("assets"));
+        QFile catalogue(dir.filePath("assets/i18n.json"));
+        QVERIFY(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write(R"({"hi": {"Elvane cannot start": "एल्वेन शुरू नहीं हो सका", "Close": "बंद करें"}})");
+        catalogue.close();
+        testing::FolderAssets assets(dir.path());
+        QQuickView window;
+        QCOMPARE(QCoro::waitFor(appMain(window, app.app(), assets)), 2);
+        window.resize(640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(testing::findItem(window.contentItem(), "startupTitle"));
+        QCOMPARE(testing::findItem(window.contentItem(), "startupTitle")->property("text").toString(),
+            QString("एल्वेन शुरू नहीं हो सका"));
+        QQuickItem* close = testing::findItem(window.contentItem(), "closeButton");
+        QVERIFY(close);
+        QEventLoop loop; // ended by the application's exit, as the host's loop would be
+        QTimer::singleShot(0, [&] { testing::clickItem(&window, close); });
+        QTimer::singleShot(10000, [&] { loop.exit(-1); });
+        QCOMPARE(loop.exec(), 2);
     }
 };
 

@@ -85,7 +85,7 @@ private slots:
     void translatedValuesFillTheEnglishTemplateWhenItIsUntranslated()
     {
         TestApp app(
-            { .catalogue = QByteArray("{\"hi\": {\"The Moon\": \"चंद्रमा\", \"reversed\": \"उल्टा\", "
+            { .catalogue = QByteArray("{\"hi\": {\"The Moon\": \"चंद्रमा\", \"{card} reversed\": \"{card} उल्टा\", "
                                       "\"Balanced\": \"संतुलित\", \"your question\": \"आपका प्रश्न\"}}") });
         setLang("hi");
         const QString text = tarotReading(tarotCastWith(false, true)->tarot(), {});

@@ -86,6 +86,7 @@ FigureCopy readFigure(const Json& figure)
     copy.planet = textAt(figure, "planet");
     copy.element = textAt(figure, "element");
     copy.reading = textAt(figure, "reading");
+    copy.advice = textAt(figure, "advice");
     const Json& rows = member(figure, "rows");
     if (rows.is_array()) {
         copy.rows.reserve(qsizetype(rows.size()));

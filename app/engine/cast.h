@@ -14,11 +14,12 @@ namespace elvane {
 // A figure copy of a Ramal cast as the views and texts read it. Texts are the values' text
 // forms ("null" for a missing one), untranslated.
 struct FigureCopy {
-    QString name;
+    QString name; // shown in the reader's script through t; stored as the data file has it
     QString en;
     QString planet;
     QString element;
     QString reading;
+    QString advice;
     // Dots per line, top first: the stored value whatever it is (one or two in every cast),
     // held to what can be drawn; a value that is no number draws none.
     QList<int> rows;

@@ -1,6 +1,8 @@
 #include "elvane_data.h"
 
 #include "elvane_app.h"
+#include "engine/words.h"
+#include "i18n/i18n.h"
 #include "utils/assets.h"
 
 namespace elvane {
@@ -104,14 +106,15 @@ QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
     const auto bytes = assets.read(kDataPath);
     if (!bytes)
         co_return Loaded { nullptr,
-            QStringLiteral("The file %1 is missing or cannot be read.").arg(kDataPath) };
+            fill(t(QStringLiteral("The file {path} is missing or cannot be read.")), { { QStringLiteral("path"), kDataPath } }) };
     const auto top = parseJson(*bytes, jsonLimits::dataFile);
     if (!top)
-        co_return Loaded { nullptr, QStringLiteral("The file %1 is not valid JSON.").arg(kDataPath) };
+        co_return Loaded { nullptr, fill(t(QStringLiteral("The file {path} is not valid JSON.")), { { QStringLiteral("path"), kDataPath } }) };
     QString error;
     auto data = fromJson(*top, &error);
     if (!data)
-        co_return Loaded { nullptr, QStringLiteral("The file %1 is broken: %2.").arg(kDataPath, error) };
+        co_return Loaded { nullptr, fill(t(QStringLiteral("The file {path} is broken: {reason}.")),
+            { { QStringLiteral("path"), kDataPath }, { QStringLiteral("reason"), error } }) };
     app.setData(data);
     co_return Loaded { data, {} };
 }

@@ -34,13 +34,13 @@ QString ramalReading(const RamalCast& cast, const Lens& lens)
             "{verdict}. The Right Witness ({rw}) shows the matter as it now stands; the Left Witness ({lw}) "
             "shows where it is heading.")),
         {
-            { QStringLiteral("name"), cast.judge.name },
+            { QStringLiteral("name"), t(cast.judge.name) },
             { QStringLiteral("en"), t(cast.judge.en) },
             { QStringLiteral("reading"), t(cast.judge.reading) },
             { QStringLiteral("lens"), lensText(cast, lens) },
             { QStringLiteral("verdict"), verdictText(cast) },
-            { QStringLiteral("rw"), cast.rightWitness.name },
-            { QStringLiteral("lw"), cast.leftWitness.name },
+            { QStringLiteral("rw"), t(cast.rightWitness.name) },
+            { QStringLiteral("lw"), t(cast.leftWitness.name) },
         });
 }
 
@@ -59,9 +59,12 @@ QString tarotReading(const TarotCast& cast, const Lens& lens)
             { QStringLiteral("m0"), t(c0.meaning) },
             { QStringLiteral("c1"), t(c1.name) },
             { QStringLiteral("m1"), t(c1.meaning) },
-            { QStringLiteral("c2"), t(c2.name) },
-            { QStringLiteral("rev"),
-                c2.reversed ? QStringLiteral(" ") + t(QStringLiteral("reversed")) : QString() },
+            // The reversed mark has its own text, as languages place and inflect it in their own way
+            // there; in English it reads " reversed" after the name.
+            { QStringLiteral("c2"),
+                c2.reversed ? fill(t(QStringLiteral("{card} reversed")), { { QStringLiteral("card"), t(c2.name) } })
+                            : t(c2.name) },
+            { QStringLiteral("rev"), QString() },
             { QStringLiteral("m2"), t(c2.meaning) },
             { QStringLiteral("verdict"), verdictText(cast) },
         });

@@ -127,6 +127,16 @@ QString I18n::shortLabel() const
     return QString::fromUtf8(languageFor(lang()).shortLabel);
 }
 
+int I18n::langIndex() const
+{
+    const QString code = lang();
+    for (int i = 0; i < int(std::size(kLanguages)); ++i) {
+        if (code == QLatin1String(kLanguages[i].code))
+            return i;
+    }
+    return 0;
+}
+
 QVariantList I18n::languageList() const
 {
     QVariantList list;

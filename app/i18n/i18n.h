@@ -50,6 +50,7 @@ class I18n : public QObject {
     Q_PROPERTY(QString lang READ lang NOTIFY langChanged)
     Q_PROPERTY(QString shortLabel READ shortLabel NOTIFY langChanged)
     Q_PROPERTY(QVariantList languages READ languageList CONSTANT)
+    Q_PROPERTY(int langIndex READ langIndex NOTIFY langChanged)
 
 public:
     // Not default-constructible, so that QML takes the app's own through create().
@@ -64,6 +65,8 @@ public:
     QString shortLabel() const;
     // One map per language, menu order: code, nativeName, shortLabel.
     QVariantList languageList() const;
+    // The current language's place in that list.
+    int langIndex() const;
 
     // Takes the catalogue's text (parsed when a language other than English is first chosen)
     // and the store the choice is remembered in, then restores the saved choice.

@@ -80,7 +80,8 @@ void FigureDots::paint(QPainter* painter)
         const qreal cy = top + line * lineHeight + lineHeight / 2;
         for (int i = 0; i < dots; ++i) {
             const QPointF centre((width() - lineWidth) / 2 + 0.45 * d + i * 1.9 * d + d / 2, cy);
-            const qreal glowRadius = d / 2 + kGlow;
+            // The halo ends half way to the next dot, so the two dots of a row stay apart.
+            const qreal glowRadius = d / 2 + std::min(kGlow, 0.45 * d);
             QRadialGradient glow(centre, glowRadius);
             glow.setColorAt(d / 2 / glowRadius, halo);
             glow.setColorAt(1, clear);

@@ -20,6 +20,7 @@ ColumnLayout {
     }
 
     HudButton {
+        id: reportButton
         objectName: "reportButton"
         kind: HudButton.Outlined
         text: Tr.t("Razivud's Edits")
@@ -29,6 +30,10 @@ ColumnLayout {
         enabled: !reportState.busy
         onClicked: reportState.open()
         Layout.alignment: Qt.AlignLeft
+        HudToolTip {
+            visible: reportButton.hovered
+            text: Tr.t("Makes a PDF report of this reading and saves it in your documents.")
+        }
     }
     Label {
         objectName: "reportMessage"
@@ -39,5 +44,25 @@ ColumnLayout {
         color: Theme.muted
         font.pixelSize: 12
         Layout.fillWidth: true
+    }
+    RowLayout {
+        visible: reportState.savedPath.length > 0
+        spacing: 4
+        HudButton {
+            objectName: "openReportButton"
+            kind: HudButton.Text
+            text: Tr.t("Open")
+            iconName: "open_in_new"
+            padding: 6
+            onClicked: reportState.openSaved()
+        }
+        HudButton {
+            objectName: "showReportFolderButton"
+            kind: HudButton.Text
+            text: Tr.t("Show in folder")
+            iconName: "folder_open"
+            padding: 6
+            onClicked: reportState.showSavedInFolder()
+        }
     }
 }

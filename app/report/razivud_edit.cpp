@@ -3,9 +3,12 @@
 #include "elvane_app.h"
 #include "engine/words.h"
 #include "i18n/i18n.h"
+#include "link/url_launcher.h"
 #include "report/report_service.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPointer>
 
 namespace elvane {
@@ -91,7 +94,8 @@ QCoro::Task<> RazivudButtonState::_open(ElvaneRazivud report, quint64 generation
         co_return;
     if (result.ok)
         setMessage(fill(t(QStringLiteral("Report saved to {path}")),
-            { { "path", QDir::toNativeSeparators(result.path) } }));
+                       { { "path", QDir::toNativeSeparators(result.path) } }),
+            result.path);
     else
         setMessage(fill(
             t(QStringLiteral("The report could not be made: {reason}")), { { "reason", result.reason } }));
@@ -106,11 +110,24 @@ void RazivudButtonState::setBusy(bool busy)
     emit busyChanged();
 }
 
-void RazivudButtonState::setMessage(const QString& message)
+void RazivudButtonState::openSaved()
 {
-    if (message == _message)
+    if (_app && !_savedPath.isEmpty())
+        _app->launcher().open(QUrl::fromLocalFile(_savedPath));
+}
+
+void RazivudButtonState::showSavedInFolder()
+{
+    if (_app && !_savedPath.isEmpty())
+        _app->launcher().open(QUrl::fromLocalFile(QFileInfo(_savedPath).absolutePath()));
+}
+
+void RazivudButtonState::setMessage(const QString& message, const QString& savedPath)
+{
+    if (message == _message && savedPath == _savedPath)
         return;
     _message = message;
+    _savedPath = savedPath;
     emit messageChanged();
 }
 

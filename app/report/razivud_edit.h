@@ -23,6 +23,7 @@ class RazivudButtonState : public QObject {
     Q_PROPERTY(QString key READ key NOTIFY keyChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString savedPath READ savedPath NOTIFY messageChanged)
 
 public:
     explicit RazivudButtonState(QObject* parent = nullptr);
@@ -39,6 +40,8 @@ public:
     QString key() const { return _key; }
     bool busy() const { return _busy; }
     QString message() const { return _message; }
+    // Where this reading's report was saved; empty until one was.
+    QString savedPath() const { return _savedPath; }
 
     // The report of the current cast in the current language; nothing without a cast or an app.
     std::optional<ElvaneRazivud> report() const;
@@ -46,6 +49,9 @@ public:
     // Hands the report to the service; the button is busy until the service answers. Does
     // nothing while busy or without a cast.
     Q_INVOKABLE void open();
+    // Opens the saved report again in the system's viewer, or its folder in the file manager.
+    Q_INVOKABLE void openSaved();
+    Q_INVOKABLE void showSavedInFolder();
 
 signals:
     void appChanged();
@@ -58,7 +64,7 @@ signals:
 private:
     void refreshKey();
     void setBusy(bool busy);
-    void setMessage(const QString& message);
+    void setMessage(const QString& message, const QString& savedPath = {});
     QCoro::Task<> _open(ElvaneRazivud report, quint64 generation);
 
     ElvaneApp* _app = nullptr;
@@ -67,6 +73,7 @@ private:
     QString _key;
     bool _busy = false;
     QString _message;
+    QString _savedPath;
     // Counts the keys this state has had, so that an answer for an earlier one is dropped.
     quint64 _generation = 0;
 };

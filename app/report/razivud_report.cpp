@@ -63,7 +63,7 @@ ReportRule _rule(const QString& lang)
 
 QString _fig(const FigureCopy& figure, ReportRule L)
 {
-    return figure.name + QStringLiteral(" (") + L(figure.en) + QStringLiteral(") · ") + L(figure.planet);
+    return L(figure.name) + QStringLiteral(" (") + L(figure.en) + QStringLiteral(") · ") + L(figure.planet);
 }
 
 Json _q(const CastBasics& cast, ReportRule L)

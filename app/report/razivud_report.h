@@ -12,7 +12,7 @@ class ElvaneData;
 using ReportRule = QString (*)(const QString&);
 ReportRule _rule(const QString& lang);
 
-// "Name (English name) · Planet" for a Ramal figure copy.
+// "Name (English name) · Planet" for a Ramal figure copy, the name in the report's script.
 QString _fig(const FigureCopy& figure, ReportRule L);
 // The question paragraph, or nothing when the cast's question is empty.
 Json _q(const CastBasics& cast, ReportRule L);

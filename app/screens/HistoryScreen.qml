@@ -4,14 +4,17 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Elvane
 
-// My readings: the saved readings, newest first. A tap reopens one, a swipe to the left
-// deletes it, "Clear all" empties the list after asking.
+// My readings: the saved readings, newest first. A tap reopens one, a swipe to the left or the
+// Delete key deletes it, its menu (right click, the menu key) opens, copies or deletes it, and
+// "Clear all" empties the list after asking. A delete or a clear can be undone from the snack bar.
 CardsPage {
     id: screen
 
+    firstFocus: rows.count > 0 ? rows.itemAt(0) : null
+
     HistoryListModel {
         id: readings
-        history: ElvaneApp.history
+        app: ElvaneApp
     }
 
     SectionCard {
@@ -35,6 +38,7 @@ CardsPage {
         }
 
         Repeater {
+            id: rows
             model: readings
             delegate: SwipeDelegate {
                 id: row
@@ -47,20 +51,48 @@ CardsPage {
                 required property string time
                 required property string kindIcon
 
+                function open() { Notifier.openReading(kind, cast, time) }
+                function showMenu(x: real, y: real) {
+                    rowMenu.row = index
+                    rowMenu.popup(row, x, y)
+                }
+
                 objectName: "readingRow" + index
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 padding: 12
+                clip: true // the swipe's red stays inside the card
                 swipe.enabled: true
                 swipe.left: null
+                focusPolicy: Qt.StrongFocus
                 Accessible.name: title + ". " + subtitle
-                onClicked: Notifier.openReading(kind, cast, time)
+                onClicked: open()
                 swipe.onCompleted: readings.removeAt(index)
+
+                // The keys: Enter opens, Delete deletes, the arrows move between readings and the
+                // menu key (or Shift+F10) opens the row's menu.
+                Keys.onReturnPressed: open()
+                Keys.onEnterPressed: open()
+                Keys.onDeletePressed: readings.removeAt(index)
+                Keys.onUpPressed: screen.focusRow(index - 1)
+                Keys.onDownPressed: screen.focusRow(index + 1)
+                Keys.onMenuPressed: showMenu(row.width - 180, row.height)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        showMenu(row.width - 180, row.height)
+                        event.accepted = true
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: eventPoint => row.showMenu(eventPoint.position.x, eventPoint.position.y)
+                }
 
                 background: Rectangle {
                     radius: 14
                     color: row.hovered ? Qt.lighter(Theme.surfaceHighest, 1.1) : Theme.surfaceHighest
                     border.color: Theme.alpha(Theme.accent, 0.22)
+                    FocusRing { shown: row.visualFocus; cornerRadius: 14; gap: 0 }
                 }
                 contentItem: RowLayout {
                     spacing: 14
@@ -103,11 +135,44 @@ CardsPage {
                         name: "delete"
                         color: Theme.rose
                         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                        Accessible.name: Tr.t("Delete")
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
+        }
+    }
+
+    // Moves the keys to the row at `index`, when there is one.
+    function focusRow(index: int) {
+        const target = rows.itemAt(index)
+        if (target) {
+            target.forceActiveFocus(Qt.TabFocusReason)
+            screen.bringIntoView(target)
+        }
+    }
+
+    HudMenu {
+        id: rowMenu
+        objectName: "readingMenu"
+        property int row: -1
+        HudMenuItem {
+            objectName: "menuOpen"
+            text: Tr.t("Open")
+            iconName: "open_in_full"
+            onTriggered: (rows.itemAt(rowMenu.row) as SwipeDelegate)?.clicked()
+        }
+        HudMenuItem {
+            objectName: "menuCopy"
+            text: Tr.t("Copy")
+            iconName: "content_copy"
+            onTriggered: readings.copyAt(rowMenu.row)
+        }
+        HudMenuItem {
+            objectName: "menuDelete"
+            text: Tr.t("Delete")
+            iconName: "delete"
+            iconColor: Theme.rose
+            onTriggered: readings.removeAt(rowMenu.row)
         }
     }
 

@@ -103,6 +103,94 @@ ColumnLayout {
         }
     }
 
+    // A figure's own reading, opened from its cell of the chart.
+    Popup {
+        id: figureCard
+        property string heading
+        property string label
+        property string planetTag
+        property string elementTag
+        property string reading
+        property string advice
+        property color tint: Theme.accent
+        function showFor(cell: ShieldCell) {
+            heading = cell.name + " (" + cell.english + ")"
+            label = cell.label
+            planetTag = cell.planetTag
+            elementTag = cell.elementTag
+            reading = cell.reading
+            advice = cell.advice
+            tint = cell.color
+            open()
+        }
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, (parent ? parent.width : 420) - 32)
+        padding: 20
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Overlay.modal: Rectangle { color: Theme.alpha("#000000", 0.5) }
+        background: Rectangle {
+            color: Theme.surface
+            radius: 18
+            border.color: Theme.alpha(figureCard.tint, 0.5)
+        }
+        contentItem: ColumnLayout {
+            objectName: "figureCard"
+            Accessible.role: Accessible.Dialog
+            Accessible.name: figureCard.heading
+            spacing: 10
+            Label {
+                text: figureCard.label
+                textFormat: Text.PlainText
+                color: Theme.muted
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                font.letterSpacing: 1.1
+            }
+            Label {
+                text: figureCard.heading
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: figureCard.tint
+                font.pixelSize: 20
+                font.weight: Font.ExtraBold
+                Layout.fillWidth: true
+            }
+            Flow {
+                spacing: 6
+                Layout.fillWidth: true
+                Tag { text: figureCard.planetTag; tint: Theme.teal }
+                Tag { text: figureCard.elementTag; tint: Theme.teal }
+            }
+            Label {
+                text: figureCard.reading
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.onSurface
+                font.pixelSize: 14
+                Layout.fillWidth: true
+            }
+            Label {
+                text: figureCard.advice
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.accent
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+            }
+            HudButton {
+                objectName: "figureCardClose"
+                kind: HudButton.Text
+                text: Tr.t("Close")
+                onClicked: figureCard.close()
+                Layout.alignment: Qt.AlignRight
+            }
+        }
+    }
+
     SectionCard {
         objectName: "shieldCard"
         icon: "shield_moon"
@@ -130,7 +218,9 @@ ColumnLayout {
                 Repeater {
                     id: cellRepeater
                     delegate: ShieldCell {
+                        id: shieldCell
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        onActivated: figureCard.showFor(shieldCell)
                     }
                 }
             }

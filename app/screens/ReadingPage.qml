@@ -30,12 +30,10 @@ Page {
             anchors.fill: parent
             anchors.leftMargin: 4
             spacing: 8
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
-                Accessible.name: Tr.t("Back")
-                ToolTip.visible: hovered
-                ToolTip.text: Tr.t("Back")
-                contentItem: Icon { name: "arrow_back"; color: Theme.onSurface }
+                iconName: "arrow_back"
+                tip: Tr.t("Back")
                 onClicked: page.back()
             }
             Label {

@@ -18,12 +18,34 @@ Item {
     property real cardWidth: 100
     signal tapped()
 
+    // The face shows the card it was turned up with: a new card given while the face is up shows
+    // only once the card has turned its back to the viewer.
+    readonly property bool faceShowing: v > 0.5
+    property string faceName
+    property string faceRoman
+    property string faceEmblem
+    property bool faceReversed: false
+    function takeFace() {
+        faceName = name
+        faceRoman = roman
+        faceEmblem = emblem
+        faceReversed = reversed
+    }
+    onFaceShowingChanged: if (!faceShowing) takeFace()
+    onNameChanged: if (!faceShowing) takeFace()
+    onRomanChanged: if (!faceShowing) takeFace()
+    onEmblemChanged: if (!faceShowing) takeFace()
+    onReversedChanged: if (!faceShowing) takeFace()
+
     // 0 is back up, 1 face up.
     property real v: 0
     Behavior on v {
         NumberAnimation { duration: 520; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
     }
-    Component.onCompleted: v = Qt.binding(() => card.revealed ? 1 : 0)
+    Component.onCompleted: {
+        takeFace()
+        v = Qt.binding(() => card.revealed ? 1 : 0)
+    }
 
     implicitWidth: cardWidth
     implicitHeight: cardWidth * 1.65
@@ -90,7 +112,7 @@ Item {
             Rotation { // a reversed card stands upside down
                 origin.x: card.width / 2
                 origin.y: card.height / 2
-                angle: card.reversed ? 180 : 0
+                angle: card.faceReversed ? 180 : 0
             }
         ]
         SoftGlow {
@@ -103,7 +125,7 @@ Item {
 
         Label {
             anchors { top: parent.top; topMargin: 8; horizontalCenter: parent.horizontalCenter }
-            text: card.roman
+            text: card.faceRoman
             textFormat: Text.PlainText
             color: "#3b0764"
             font.pixelSize: Math.max(1, 0.13 * card.cardWidth)
@@ -111,26 +133,32 @@ Item {
         }
         Text {
             anchors.centerIn: parent
-            text: card.emblem
+            text: card.faceEmblem
             textFormat: Text.PlainText
             color: "#3b0764" // the plain star of the minor cards
             font.family: Theme.emojiFont
             font.pixelSize: Math.max(1, 0.38 * card.cardWidth)
         }
-        Label {
+        Text {
+            // Breaks only between words, on two lines at most; a word longer than the line makes
+            // the name smaller instead of splitting it.
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
-            text: card.name
+            height: Math.ceil(0.10 * card.cardWidth * 2.7)
+            text: card.faceName
             textFormat: Text.PlainText
             color: "#3b0764"
             font.pixelSize: Math.max(1, 0.10 * card.cardWidth)
             font.weight: Font.ExtraBold
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignBottom
+            wrapMode: Text.WordWrap
             maximumLineCount: 2
-            elide: Text.ElideRight
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Math.max(1, Math.floor(0.06 * card.cardWidth))
         }
     }
 
+    FocusRing { shown: card.activeFocus && card.tappable; cornerRadius: 12 }
     TapHandler {
         enabled: card.tappable
         onTapped: card.tapped()

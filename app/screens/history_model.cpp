@@ -1,6 +1,12 @@
 #include "history_model.h"
 
+#include <QPointer>
+
+#include "elvane_app.h"
+#include "engine/words.h"
 #include "i18n/i18n.h"
+#include "utils/clipboard.h"
+#include "utils/messages.h"
 #include "widgets/ui.h"
 
 namespace elvane {
@@ -11,16 +17,17 @@ HistoryListModel::HistoryListModel(QObject* parent)
     connect(&appLang(), &ObservableValue::valueChanged, this, &HistoryListModel::reload);
 }
 
-void HistoryListModel::setHistory(History* history)
+void HistoryListModel::setApp(ElvaneApp* app)
 {
-    if (history == _history)
+    if (app == _app)
         return;
     if (_history)
         disconnect(_history, nullptr, this, nullptr);
-    _history = history;
+    _app = app;
+    _history = app ? app->history() : nullptr;
     if (_history)
         connect(_history, &History::changed, this, &HistoryListModel::reload);
-    emit historyChanged();
+    emit appChanged();
     reload();
 }
 
@@ -96,14 +103,44 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
 
 void HistoryListModel::removeAt(int row)
 {
-    if (_history && row >= 0 && row < count())
-        _history->remove(_rows[row]);
+    if (!_history || row < 0 || row >= count())
+        return;
+    const SavedReadingPtr removed = _rows[row];
+    _history->remove(removed);
+    QPointer<History> history = _history;
+    _app->messages().show(t(QStringLiteral("Reading deleted")), t(QStringLiteral("Undo")), [history, removed] {
+        if (history)
+            history->restore({ removed });
+    });
 }
 
 void HistoryListModel::clear()
 {
-    if (_history)
-        _history->clear();
+    if (!_history || _history->count() == 0)
+        return;
+    const QList<SavedReadingPtr> removed = _history->readings();
+    _history->clear();
+    QPointer<History> history = _history;
+    _app->messages().show(t(QStringLiteral("All readings cleared")), t(QStringLiteral("Undo")), [history, removed] {
+        if (history)
+            history->restore(removed);
+    });
+}
+
+QString HistoryListModel::readingTextAt(int row) const
+{
+    if (!_app || !_app->dataOrNull() || row < 0 || row >= count())
+        return {};
+    const Cast& cast = *_rows[row]->cast;
+    const ElvaneData& data = _app->data();
+    return cast.isTarot() ? tarotReading(cast.tarot(), data.tarotLens()) : ramalReading(cast.ramal(), data.ramalLens());
+}
+
+void HistoryListModel::copyAt(int row)
+{
+    const QString text = readingTextAt(row);
+    if (!text.isEmpty() && _app->clipboard().copy(text))
+        _app->messages().show(t(QStringLiteral("Copied")));
 }
 
 } // namespace elvane

@@ -10,12 +10,19 @@ namespace elvane {
 
 namespace {
 
+QString planetTag(const FigureCopy& figure) { return t(QStringLiteral("Planet")) + QStringLiteral(": ") + t(figure.planet); }
+QString elementTag(const FigureCopy& figure)
+{
+    return t(QStringLiteral("Element")) + QStringLiteral(": ") + t(figure.element);
+}
+QString adviceLine(const QString& advice) { return t(QStringLiteral("Advice")) + QStringLiteral(": ") + t(advice); }
+
 // A chart cell's label is passed through t once more when shown, so a composed label the
 // catalogue lacks ("Mother 1") still shows its translated word.
 ShieldCell cell(const FigureCopy& figure, const QString& label, const QColor& colour, bool big = false)
 {
-    return { t(label), figure.rows, figure.name, colour.isValid() ? colour : ThemeBridge::accentColour(),
-        big };
+    return { t(label), figure.rows, t(figure.name), colour.isValid() ? colour : ThemeBridge::accentColour(), big,
+        t(figure.en), planetTag(figure), elementTag(figure), t(figure.reading), adviceLine(figure.advice) };
 }
 
 QList<ShieldCell> numbered(const std::array<FigureCopy, 4>& figures, const char* word)
@@ -38,7 +45,8 @@ RamalResultModel::RamalResultModel(QObject* parent)
 void RamalResultModel::rebuild(const Cast* cast)
 {
     if (!cast || cast->isTarot()) {
-        _view = RamalView { .verdictColor = ThemeBridge::amber() };
+        _view = {};
+        _view.verdictColor = ThemeBridge::amber();
         for (auto* cells : { &_mothers, &_daughters, &_nieces, &_witnesses, &_reconciler })
             cells->setRows({});
         return;
@@ -52,13 +60,13 @@ void RamalResultModel::rebuild(const Cast* cast)
         .verdictText = t(c.verdict),
         .verdictColor = colour,
         .yesno = t(c.yesno),
-        .judgeTitle = t(QStringLiteral("The Judge")) + QStringLiteral(": ") + judge.name
+        .judgeTitle = t(QStringLiteral("The Judge")) + QStringLiteral(": ") + t(judge.name)
             + QStringLiteral(" (") + t(judge.en) + QLatin1Char(')'),
         .judgeRows = judge.rows,
-        .planetTag = t(QStringLiteral("Planet")) + QStringLiteral(": ") + t(judge.planet),
-        .elementTag = t(QStringLiteral("Element")) + QStringLiteral(": ") + t(judge.element),
+        .planetTag = planetTag(judge),
+        .elementTag = elementTag(judge),
         .judgeReading = t(judge.reading),
-        .advice = t(QStringLiteral("Advice")) + QStringLiteral(": ") + t(c.advice),
+        .advice = adviceLine(c.advice),
         .reading = ramalReading(c, _app && _app->dataOrNull() ? _app->data().ramalLens() : noLens),
     };
     _mothers.setValues(numbered(c.mothers, ELVANE_TR_NOOP("Mother")));

@@ -48,13 +48,24 @@ struct ShieldCell {
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(bool big MEMBER big)
+    Q_PROPERTY(QString english MEMBER english)
+    Q_PROPERTY(QString planetTag MEMBER planetTag)
+    Q_PROPERTY(QString elementTag MEMBER elementTag)
+    Q_PROPERTY(QString reading MEMBER reading)
+    Q_PROPERTY(QString advice MEMBER advice)
 
 public:
     QString label; // translated
     QList<int> rows;
-    QString name; // the figure's own name
+    QString name; // the figure's name in the reader's script
     QColor color; // the accent when the cell has no colour of its own
     bool big = false;
+    // What the figure says, from its copy in the cast, translated: shown when the cell is opened.
+    QString english;
+    QString planetTag;
+    QString elementTag;
+    QString reading;
+    QString advice;
 };
 
 // The Ramal result view's texts, colours and chart cells.

@@ -32,7 +32,8 @@ double TarotResultModel::cardWidthFor(double windowWidth)
 void TarotResultModel::rebuild(const Cast* cast)
 {
     if (!cast || !cast->isTarot()) {
-        _view = TarotView { .verdictColor = ThemeBridge::amber() };
+        _view = {};
+        _view.verdictColor = ThemeBridge::amber();
         _cards.setValues(QList<TarotCardFace>(3));
         _entries.setRows({});
         return;

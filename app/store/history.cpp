@@ -4,6 +4,7 @@
 #include "utils/preferences.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -118,6 +119,23 @@ QCoro::Task<> History::remove(const SavedReadingPtr& reading)
         if (entry != reading)
             next.append(entry);
     }
+    replace(std::move(next));
+    _save();
+    co_return;
+}
+
+QCoro::Task<> History::restore(QList<SavedReadingPtr> entries)
+{
+    QList<SavedReadingPtr> next = _readings;
+    for (const auto& entry : std::as_const(entries)) {
+        if (!entry || next.contains(entry))
+            continue;
+        const auto older = std::find_if(
+            next.cbegin(), next.cend(), [&](const SavedReadingPtr& other) { return other->at < entry->at; });
+        next.insert(older - next.cbegin(), entry);
+    }
+    if (next.size() > kMaxEntries)
+        next.resize(kMaxEntries);
     replace(std::move(next));
     _save();
     co_return;

@@ -50,6 +50,10 @@ public:
     QCoro::Task<SavedReadingPtr> add(const QString& kind, CastPtr cast);
     QCoro::Task<> remove(const SavedReadingPtr& reading);
     QCoro::Task<> clear();
+    // Puts entries removed before back in their places: each before the first entry that is older
+    // than it, keeping its own time and the order of the others; the oldest beyond 60 go. Entries
+    // that are in the list already are left as they are.
+    QCoro::Task<> restore(QList<SavedReadingPtr> entries);
 
 signals:
     void changed();

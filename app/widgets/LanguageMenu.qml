@@ -4,27 +4,45 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Elvane
 
-// The language menu: one item per language in its own script, the current one checked.
-Menu {
+// The language menu: one item per language in its own script, the current one checked. It stays
+// below the title bar and scrolls, with its scroll bar showing, when the window is too short.
+HudMenu {
     id: menu
     objectName: "languageMenu"
     width: 220
-    background: Rectangle {
-        implicitWidth: 220
-        color: Theme.surface
-        radius: 12
-        border.color: Theme.border
+    topMargin: 60 // below the title bar
+
+    // Opens with the current language under the keys.
+    function openAtCurrent() {
+        open()
+        currentIndex = I18n.langIndex
+    }
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > menu.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+            minimumSize: 0.1
+        }
     }
 
     Repeater {
         model: I18n.languages
-        delegate: MenuItem {
+        delegate: HudMenuItem {
             id: item
             required property var modelData
             readonly property bool current: modelData.code === I18n.lang
             objectName: "language_" + modelData.code
             height: 48
             width: menu.width
+            text: modelData.nativeName
+            Accessible.role: Accessible.MenuItem
+            Accessible.checkable: true
+            Accessible.checked: current
             onTriggered: I18n.setLang(modelData.code)
             contentItem: RowLayout {
                 spacing: 8
@@ -38,7 +56,8 @@ Menu {
                 Label {
                     text: item.modelData.nativeName
                     textFormat: Text.PlainText
-                    color: Theme.onSurface
+                    color: item.current ? Theme.accent : Theme.onSurface
+                    font.weight: item.current ? Font.Bold : Font.Normal
                     Layout.fillWidth: true
                 }
             }

@@ -8,18 +8,27 @@ ToolButton {
     id: button
     objectName: "languageButton"
 
-    ToolTip.visible: hovered && !(menuLoader.item && (menuLoader.item as LanguageMenu).visible) // not over the open menu
-    ToolTip.delay: 600
-    ToolTip.text: Tr.t("Language")
     Accessible.name: Tr.t("Language")
+    HudToolTip {
+        visible: button.hovered && !(menuLoader.item && (menuLoader.item as LanguageMenu).visible) // not over the open menu
+        text: Tr.t("Language")
+        y: button.height + 6
+    }
     // The menu, with the native names of every script, is made on first use, so start-up
     // does not load a font for each of them.
     onClicked: {
         menuLoader.active = true
         const menu = menuLoader.item as LanguageMenu
-        menu.open()
+        menu.openAtCurrent()
     }
 
+    background: Rectangle {
+        implicitWidth: 48
+        implicitHeight: 40
+        radius: 10
+        color: button.down ? Theme.alpha(Theme.onSurface, 0.12) : button.hovered ? Theme.alpha(Theme.onSurface, 0.06) : "transparent"
+        FocusRing { shown: button.visualFocus; cornerRadius: 10 }
+    }
     contentItem: RowLayout {
         spacing: 3
         Icon {

@@ -48,9 +48,12 @@ FocusScope {
                 Accessible.role: Accessible.PageTab
                 Accessible.selected: selected
                 onClicked: rail.picked(index)
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: modelData.label + "  (" + modelData.shortcut + ")"
+                HudToolTip {
+                    visible: destination.hovered
+                    text: destination.modelData.label + "  (" + destination.modelData.shortcut + ")"
+                    x: destination.width - 8
+                    y: (destination.height - implicitHeight) / 2
+                }
 
                 contentItem: Column {
                     spacing: 4

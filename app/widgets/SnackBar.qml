@@ -44,14 +44,15 @@ Popup {
             padding: 6
             onClicked: Messages.triggerAction()
         }
-        ToolButton {
+        IconButton {
             objectName: "snackClose"
             visible: Messages.persistent
             implicitWidth: 32
             implicitHeight: 32
-            padding: 0
-            Accessible.name: Tr.t("Close")
-            contentItem: Icon { name: "close"; size: 18; color: Theme.muted }
+            iconName: "close"
+            iconSize: 18
+            iconColor: Theme.muted
+            tip: Tr.t("Close")
             onClicked: Messages.dismiss()
         }
     }

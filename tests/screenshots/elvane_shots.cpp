@@ -177,6 +177,27 @@ int main(int argc, char* argv[])
             app.showSection(ElvaneApp::MyReadings);
             settle(300);
             click("clearAllButton");
+        } else if (scene == "figure-card") {
+            // The Judge's reading in its pop-up.
+            app.showSection(ElvaneApp::Ramal);
+            scrollTo(5000);
+            click("judgeCell");
+            settle(500);
+        } else if (scene == "reading-menu") {
+            // A saved reading's menu, opened with the Menu key on a focused row.
+            if (find("figureCardClose"))
+                click("figureCardClose");
+            app.showSection(ElvaneApp::MyReadings);
+            settle(300);
+            find("readingRow0")->forceActiveFocus();
+            QTest::keyClick(&view, Qt::Key_Menu);
+        } else if (scene == "undo") {
+            // The snack bar offering to undo a delete.
+            QTest::keyClick(&view, Qt::Key_Escape);
+            settle(300);
+            app.showSection(ElvaneApp::MyReadings);
+            find("readingRow0")->forceActiveFocus();
+            QTest::keyClick(&view, Qt::Key_Delete);
         } else if (scene == "language-menu") {
             if (find("backButton"))
                 click("backButton");
