@@ -15,6 +15,8 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libfontconfig-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-color-emoji fonts-material-design-icons-iconfont fontconfig
   xvfb xauth poppler-utils
+  # The report PDF, drawn with Pango over Cairo
+  libpango1.0-dev libcairo2-dev
   # The Debian package and a packager's checks
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian strace
   # The Windows runner: cross compiler, the icon's tools, and Wine to test it

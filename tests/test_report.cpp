@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextLayout>
 #include <deque>
 
 using namespace elvane;
@@ -125,9 +124,69 @@ QString pdfText(const QString& path, const QStringList& options = {})
     process.start(QStringLiteral("pdftotext"), options + QStringList { "-enc", "UTF-8", path, "-" });
     if (!process.waitForFinished(30000))
         return QStringLiteral("(pdftotext did not finish)");
+    // pdftotext marks the direction of right-to-left lines with embedding marks of its own.
+    static const QRegularExpression embedding(QStringLiteral("[\\x{202A}-\\x{202E}]"));
     return QString::fromUtf8(process.readAllStandardOutput())
+        .remove(embedding)
         .normalized(QString::NormalizationForm_KC)
         .simplified();
+}
+
+// The text as pdfText() compares it.
+QString normal(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// The fonts the PDF embeds, by their PostScript names without the subset tag ("NotoSans-Bold").
+QStringList pdfFaces(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdffonts"), { path });
+    if (!process.waitForFinished(30000))
+        return { QStringLiteral("(pdffonts did not finish)") };
+    QStringList faces;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    for (const QString& line : lines.mid(2)) {
+        const QString name = line.section(u' ', 0, 0).section(u'+', -1);
+        if (!name.isEmpty() && !faces.contains(name))
+            faces << name;
+    }
+    faces.sort();
+    return faces;
+}
+
+// A word as pdftotext -bbox places it: on which page (from 0) and where, in points from the
+// page's top left.
+struct WordBox {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+QList<WordBox> pdfWords(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { "-bbox", "-enc", "UTF-8", path, "-" });
+    if (!process.waitForFinished(30000))
+        return {};
+    static const QRegularExpression word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    QList<WordBox> words;
+    int page = -1;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    for (const QString& line : lines) {
+        if (line.contains("<page "))
+            ++page;
+        const auto match = word.match(line);
+        if (match.hasMatch()) {
+            words.append({ page,
+                QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                    QPointF(match.captured(3).toDouble(), match.captured(4).toDouble())),
+                match.captured(5) });
+        }
+    }
+    return words;
 }
 
 QByteArray sha(const QString& path)
@@ -488,24 +547,33 @@ private slots:
     {
         QTest::addColumn<QString>("appLanguage");
         QTest::addColumn<QStringList>("inOrder");
-        // Words whose letters pdftotext gives back one to one; conjuncts and vowel signs drawn as
-        // one glyph do not come back as text.
+        QTest::addColumn<QStringList>("faces");
+        // Whole words with conjuncts and vowel signs, as a viewer's search or copy gives them.
         QTest::newRow("Hindi") << "hi"
-                               << QStringList { "रमल", "Will it rain?", "आपका सवाल", "N2,2,1,1",
-                                      "Advice 2,2,1,1.", "गवाह", "दायाँ गवाह",
-                                      "N1,2,1,2 (E1,2,1,2) · P1,2,1,2", "रमल", "केवल सलाह" };
+                               << QStringList { "रमल / प्रश्न एल्वेन", "Will it rain?",
+                                      "आपका सवाल: \u201CWill it rain?\u201D · विषय: सफर",
+                                      "न्यायकर्ता: N2,2,1,1 (हर्ष) · P2,2,1,1", "शुभ · Y2,2,1,1",
+                                      "Advice: Advice 2,2,1,1.", "The Judge is N2,2,1,1 (हर्ष) \u2014 Reading",
+                                      "verdict is शुभ.", "गवाह", "दायाँ गवाह", "N1,2,1,2 (E1,2,1,2) · P1,2,1,2",
+                                      "रमल एल्वेन केवल सलाह देता है।" }
+                               << QStringList { "NotoSans-Bold", "NotoSans-Regular",
+                                      "NotoSansDevanagari-Bold", "NotoSansDevanagari-Regular" };
         QTest::newRow("Tamil") << "ta"
                                << QStringList { "Ramal / Prashna Elvane", "Will it rain?",
                                       "Your question: \u201CWill it rain?\u201D · Topic: Travel",
-                                      "The Judge: N2,2,1,1 (E2,2,1,1) · P2,2,1,1", "பயண", "The Witnesses",
-                                      "Right Witness", "Reconciler",
-                                      "The Ramal elvane is offered for guidance and reflection only." };
+                                      "The Judge: N2,2,1,1 (E2,2,1,1) · P2,2,1,1",
+                                      "நீதிபதி N2,2,1,1: Reading 2,2,1,1. உங்கள் பயணம் \u2014 சாதகம்.",
+                                      "The Witnesses", "Right Witness", "Reconciler",
+                                      "The Ramal elvane is offered for guidance and reflection only." }
+                               << QStringList { "NotoSans-Bold", "NotoSans-Regular",
+                                      "NotoSansTamil-Regular" };
     }
 
     void pdfHoldsTheReport()
     {
         QFETCH(QString, appLanguage);
         QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, faces);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         RecordingUrlLauncher viewer;
@@ -521,38 +589,55 @@ private slots:
         const QString text = pdfText(result.path);
         qsizetype from = 0;
         for (const QString& expected : inOrder) {
-            const qsizetype at = text.indexOf(expected, from);
+            const qsizetype at = text.indexOf(normal(expected), from);
             QVERIFY2(at >= 0,
                 qPrintable(QString("\"%1\" missing after %2 in: %3").arg(expected).arg(from).arg(text)));
             from = at + expected.size();
         }
+        // Each script in the face that shapes it, and no face picked by chance.
+        QCOMPARE(pdfFaces(result.path), faces);
     }
 
-    // The PDF's text layer cannot show shaping, so this looks at the glyphs the report's fonts give.
-    void indianScriptsAreShaped_data()
+    // Every Indian script the app speaks comes back whole: conjuncts, vowel signs drawn before
+    // their consonant, vowels in two parts and a Latin word beside them.
+    void everyScriptIsCopiedAsWritten_data()
     {
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("family");
-        QTest::newRow("Devanagari conjuncts") << "प्रश्न"
-                                              << "Noto Sans Devanagari";
-        QTest::newRow("Tamil vowel signs") << "நீதிபதி"
-                                           << "Noto Sans Tamil";
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Devanagari") << "प्रश्न न्यायकर्ता किस्मत केवल देता"
+                                    << "NotoSansDevanagari-Regular";
+        QTest::newRow("Bengali") << "আপনার প্রশ্নের কিছু উত্তর"
+                                 << "NotoSansBengali-Regular";
+        QTest::newRow("Gurmukhi") << "ਪ੍ਰਸ਼ਨ ਕਿਸਮਤ ਦਾ ਜਵਾਬ"
+                                  << "NotoSansGurmukhi-Regular";
+        QTest::newRow("Gujarati") << "પ્રશ્ન કિસ્મત"
+                                  << "NotoSansGujarati-Regular";
+        QTest::newRow("Oriya") << "ପ୍ରଶ୍ନ କୋଣ କିଛି"
+                               << "NotoSansOriya-Regular";
+        QTest::newRow("Tamil") << "நீதிபதி கொடு கேள்வி"
+                               << "NotoSansTamil-Regular";
+        QTest::newRow("Telugu") << "ప్రశ్న కొత్త కిటికీ"
+                                << "NotoSansTelugu-Regular";
+        QTest::newRow("Kannada") << "ಪ್ರಶ್ನೆ ಕೊಡಿ ಕಿಟಕಿ"
+                                 << "NotoSansKannada-Regular";
+        QTest::newRow("Malayalam") << "പ്രശ്നം കൊണ്ട് കിട്ടി"
+                                   << "NotoSansMalayalam-Regular";
     }
 
-    void indianScriptsAreShaped()
+    void everyScriptIsCopiedAsWritten()
     {
-        QFETCH(QString, word);
-        QFETCH(QString, family);
-        QFont font;
-        font.setFamilies(reportFontFamilies(word));
-        QTextLayout layout(word, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const auto runs = layout.glyphRuns();
-        QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs[0].rawFont().familyName(), family);
-        QVERIFY2(runs[0].glyphIndexes().size() < word.size(), "letters joined into fewer glyphs");
+        QFETCH(QString, words);
+        QFETCH(QString, face);
+        const QString paragraph = "Elvane: " + words + " (ok).";
+        const Json document { { "title", "T" },
+            { "blocks", Json::array({ Json::array({ "p", utf8(paragraph) }) }) } };
+        QTemporaryDir folder;
+        RecordingUrlLauncher viewer;
+        const ReportResult result
+            = QCoro::waitFor(PdfReportService(folder.path(), viewer).deliver(document, "s.pdf"));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        QCOMPARE(pdfText(result.path), normal("T " + paragraph));
+        QCOMPARE(pdfFaces(result.path), (QStringList { "NotoSans-Bold", "NotoSans-Regular", face }));
     }
 
     void reportsAreNeverOverwritten()
@@ -628,6 +713,84 @@ private slots:
             qAbs((left("Charlie") - alpha) / textWidth - widths[0] - widths[1]) < 0.01, qPrintable(boxes));
     }
 
+    // A report longer than a page: paragraphs break between lines, a table row moves to the next
+    // page whole, a paragraph and a cell taller than a page go on over pages, and no line is
+    // lost, repeated or drawn in a margin.
+    void longReportsBreakAcrossPages()
+    {
+        auto numbered = [](const char* prefix, int count) {
+            QStringList words;
+            for (int i = 0; i < count; ++i)
+                words << prefix + QString::number(i);
+            return words;
+        };
+        const QString longWord = "L" + QString(300, u'x');
+        Json blocks = Json::array();
+        for (const QString& word : numbered("p", 40))
+            blocks.push_back(Json::array({ "p", utf8(word + " and some words to fill the line") }));
+        blocks.push_back(Json::array({ "h2", "Heading" }));
+        blocks.push_back(Json::array({ "p", utf8(longWord + " " + numbered("t", 1500).join(' ')) }));
+        Json rows = Json::array();
+        for (int r = 0; r < 60; ++r) {
+            const std::string n = std::to_string(r);
+            rows.push_back(Json::array({ "row" + n + "a", "row" + n + "b", "row" + n + "c" }));
+        }
+        rows.push_back(Json::array({ "tall", "cell", utf8(numbered("c", 700).join(' ')) }));
+        blocks.push_back(Json::array({ "tbl", rows, Json::array({ 0.2, 0.3, 0.5 }) }));
+        const Json document { { "title", "Title" }, { "blocks", blocks }, { "disclaimer", "End" } };
+
+        QTemporaryDir folder;
+        RecordingUrlLauncher viewer;
+        const ReportResult result
+            = QCoro::waitFor(PdfReportService(folder.path(), viewer).deliver(document, "long.pdf"));
+        QVERIFY2(result.ok, qPrintable(result.reason));
+        const QList<WordBox> words = pdfWords(result.path);
+        QVERIFY(!words.isEmpty());
+
+        const double margin = 18 / 25.4 * 72;
+        const double top = 20 / 25.4 * 72;
+        const QRectF area(margin, top, 595.28 - 2 * margin, 841.89 - 2 * top);
+        QMap<QString, int> pageOf;
+        QStringList order;
+        for (const WordBox& word : words) {
+            QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(word.box),
+                qPrintable(QString("%1 on page %2 leaves the text area").arg(word.text).arg(word.page + 1)));
+            // The filler words come back on every line; the numbered ones once each.
+            const bool numbered
+                = std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); });
+            QVERIFY2(!numbered || !pageOf.contains(word.text), qPrintable(word.text + " is drawn twice"));
+            pageOf[word.text] = word.page;
+            order << word.text;
+        }
+        QVERIFY2(pageOf.value("End") >= 4, qPrintable(QString::number(pageOf.value("End"))));
+        // A paragraph too long for what is left of a page starts on it, below its heading.
+        const auto heading = std::find_if(
+            words.begin(), words.end(), [](const WordBox& word) { return word.text == "Heading"; });
+        QVERIFY(heading != words.end() && heading + 1 != words.end());
+        QCOMPARE((heading + 1)->page, heading->page);
+
+        auto inOrder = [&](const QStringList& expected) {
+            QStringList found;
+            for (const QString& word : order) {
+                if (expected.contains(word))
+                    found << word;
+            }
+            return found == expected;
+        };
+        QVERIFY(inOrder(numbered("p", 40)));
+        QVERIFY(inOrder(numbered("t", 1500)));
+        QVERIFY(inOrder(numbered("c", 700)));
+        QVERIFY2(pageOf.value("c699") > pageOf.value("c0"), "the tall cell goes on over pages");
+        for (int r = 0; r < 60; ++r) {
+            const QString row = "row" + QString::number(r);
+            QVERIFY2(pageOf.contains(row + "a") && pageOf.value(row + "a") == pageOf.value(row + "b")
+                    && pageOf.value(row + "a") == pageOf.value(row + "c"),
+                qPrintable(row + " is split"));
+        }
+        // A word wider than a line breaks where it must, with no hyphen added to its letters.
+        QVERIFY(pdfText(result.path).remove(' ').contains(longWord + "t0t1t2"));
+    }
+
     // Texts are printed as they are: markup in a question is not markup in the report.
     void textsArePlainText()
     {
@@ -658,6 +821,15 @@ private slots:
         QTest::newRow("blocks not a list, numbers as texts")
             << QByteArray("{\"title\": 7, \"subtitle\": null, \"accent\": \"not a colour\", \"blocks\": {}}")
             << "7";
+        // What a user may type into a question.
+        QTest::newRow("right to left") << QByteArray(
+            R"({"title": "T", "subtitle": "\u05e9\u05d0\u05dc\u05d4 \u0633\u0624\u0627\u0644 ok"})")
+                                       << "T \u05e9\u05d0\u05dc\u05d4 \u0633\u0624\u0627\u0644 ok";
+        QTest::newRow("letters with combining marks")
+            << QByteArray(R"({"title": "T", "subtitle": "Cafe\u0301 nai\u0308ve"})")
+            << "T Caf\u00e9 na\u00efve";
+        QTest::newRow("control characters")
+            << QByteArray(R"({"title": "T", "subtitle": "a\u0000b\u0007c\td\ne"})") << "T abc d e";
     }
 
     void oddDocumentsStillRender()

@@ -9,11 +9,12 @@
 namespace elvane {
 
 // Lays out a report document (title, subtitle, accent, blocks, disclaimer) on A4 pages and
-// gives the PDF's bytes; nothing when the PDF could not be drawn. All texts are plain text.
+// gives the PDF's bytes; nothing when the PDF could not be drawn. All texts are plain text, and
+// a PDF viewer copies and finds them as they were drawn, in every script.
 std::optional<QByteArray> renderReportPdf(const Json& document);
 
-// The font families a run of text in one script is drawn with: the face for its Indian script,
-// if it has one, then the Latin faces.
-QStringList reportFontFamilies(const QString& text);
+// The faces the report is drawn with, in order: each letter takes the first face that has it,
+// so Latin text keeps the Latin face and each Indian script gets the face that shapes it.
+QStringList reportFontFamilies();
 
 } // namespace elvane
