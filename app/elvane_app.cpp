@@ -1,6 +1,7 @@
 #include "elvane_app.h"
 
 #include "engine/random_source.h"
+#include "engine/words.h"
 #include "i18n/i18n.h"
 #include "link/nimb_api.h"
 #include "link/nimb_clock.h"
@@ -15,8 +16,10 @@
 #include "utils/clipboard.h"
 #include "utils/messages.h"
 #include "utils/preferences.h"
+#include "utils/single_instance.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 
 namespace elvane {
 
@@ -41,6 +44,7 @@ AppServices AppServices::desktop(const QStringList& arguments)
 
 ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
     : QObject(parent)
+    , _instance(std::move(services.instance))
     , _preferences(std::move(services.preferences))
     , _language(std::make_unique<I18n>(nullptr))
     , _random(services.random ? std::move(services.random) : std::make_unique<SecureRandomSource>())
@@ -65,10 +69,13 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
         services.profilePath.isEmpty() ? nimbProfilePath() : services.profilePath,
     });
     _history = std::make_unique<History>(_preferences.get());
+    if (_instance)
+        connect(_instance.get(), &SingleInstance::activationRequested, this, &ElvaneApp::activationRequested);
 }
 
 ElvaneApp::~ElvaneApp()
 {
+    flushSaves();
     // Members go in the reverse order of their making. The app stays current until they have
     // all gone, so what they do on the way out still finds the members made before them.
     _data.reset();
@@ -83,6 +90,7 @@ ElvaneApp::~ElvaneApp()
     _random.reset();
     _language.reset();
     _preferences.reset();
+    _instance.reset();
     s_current = nullptr;
 }
 
@@ -107,8 +115,58 @@ ElvaneApp* ElvaneApp::create(QQmlEngine*, QJSEngine*)
 
 void ElvaneApp::initialise()
 {
+    // Queued, so that the notices come once the window is up.
+    connect(
+        _history.get(), &History::keptAside, this, &ElvaneApp::noticeReadingsKeptAside, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, &ElvaneApp::showStartNotices);
     _history->load(); // not awaited: the views show the readings when the load notifies
     hookUpNimb([this](int i) { showSection(i); });
+}
+
+bool ElvaneApp::flushSaves()
+{
+    return _preferences->flush();
+}
+
+// Losing saved readings silently would look like success: the user is told once, with the
+// place where the copy is kept, and the notice stays until it is answered.
+void ElvaneApp::showStartNotices()
+{
+    const QString text = startNotice(_preferences->start());
+    if (!text.isEmpty())
+        _messages->show(text, QString(), {}, Messages::kUntilAnswered);
+}
+
+void ElvaneApp::noticeReadingsKeptAside(const QString& key)
+{
+    _messages->show(
+        keptAsideNotice(_preferences->start().path, key), QString(), {}, Messages::kUntilAnswered);
+}
+
+QString ElvaneApp::startNotice(const PreferencesStart& start)
+{
+    switch (start.kind) {
+    case PreferencesStart::SetAside:
+        return fill(
+            t("Your saved readings and settings could not be read. The damaged file was kept as {path}."),
+            { { QStringLiteral("path"), start.copy } });
+    case PreferencesStart::Unreadable:
+        return fill(
+            t("Your saved readings and settings in {path} cannot be read. Nothing will be saved until "
+              "the app is started again, so that file is not overwritten."),
+            { { QStringLiteral("path"), start.path } });
+    case PreferencesStart::Sound:
+        break;
+    }
+    return {};
+}
+
+QString ElvaneApp::keptAsideNotice(const QString& path, const QString& key)
+{
+    // The key first: a path may hold braces, a key of ours never does.
+    return fill(
+        t("Some saved readings could not be read. A copy of them was kept in {path} under \"{key}\"."),
+        { { QStringLiteral("key"), key }, { QStringLiteral("path"), path } });
 }
 
 void ElvaneApp::setData(std::shared_ptr<const ElvaneData> data)

@@ -20,8 +20,10 @@ class NimbApi;
 class NimbClock;
 class NimbFamily;
 class PreferencesStore;
+struct PreferencesStart;
 class RandomSource;
 class ReportService;
+class SingleInstance;
 class ThemeBridge;
 class UrlLauncher;
 
@@ -41,6 +43,7 @@ struct AppServices {
     std::unique_ptr<ReportService> reports; // the embedded PDF service when empty
     QString contentFolder; // the family content folder; the app's own when empty
     QString profilePath; // the shared profile file; the family's usual place when empty
+    std::unique_ptr<SingleInstance> instance; // the claim on the preferences file; none in tests
 
     // The desktop's services, with the family server taken from the command line or environment.
     static AppServices desktop(const QStringList& arguments);
@@ -49,7 +52,8 @@ struct AppServices {
 // The one owner of the app's process-wide state and services. The app's entry makes it first
 // and destroys it last; every named operation of the app (t, setLang, nimbApps, urlLauncher…)
 // reads from it, and QML's singletons hand out its members. Its members are made in this order
-// and destroyed in the reverse one:
+// and destroyed in the reverse one, once every pending save is finished:
+//   0. the claim on the preferences file (held until the last save is on the disk);
 //   1. the preferences store;
 //   2. the language (English until initI18n reads the saved one);
 //   3. the secure random source and the clock;
@@ -80,8 +84,14 @@ public:
     // QML's handle on the app; the app keeps ownership.
     static ElvaneApp* create(QQmlEngine*, QJSEngine*);
 
-    // Starts loading the saved readings (not awaited) and hooks up incoming family links.
+    // Starts loading the saved readings (not awaited) and hooks up incoming family links. Once
+    // the event loop runs (the window is up by then), says what was found broken or unreadable
+    // among the saved values.
     void initialise();
+
+    // Finishes every pending save; call before the process ends other than by returning from
+    // main. Gives false when the last save failed.
+    bool flushSaves();
 
     // The divination data; only once it has been loaded.
     const ElvaneData& data() const { return *_data; }
@@ -108,11 +118,22 @@ public:
     QStringList ramalTopics() const;
     QStringList tarotTopics() const;
 
+    // The notice for a preferences file found broken or unreadable at start; empty when sound.
+    static QString startNotice(const PreferencesStart& start);
+    // The notice for stored readings kept under `key` of the preferences file `path`.
+    static QString keptAsideNotice(const QString& path, const QString& key);
+
 signals:
     void sectionChanged();
     void dataChanged();
+    // Another start on the same preferences asked for this app's window; the host raises it.
+    void activationRequested();
 
 private:
+    void showStartNotices();
+    void noticeReadingsKeptAside(const QString& key);
+
+    std::unique_ptr<SingleInstance> _instance;
     std::unique_ptr<PreferencesStore> _preferences;
     std::unique_ptr<I18n> _language;
     std::unique_ptr<RandomSource> _random;

@@ -7,6 +7,7 @@
 #include "utils/font_warm_up.h"
 #include "utils/icon_font.h"
 #include "utils/preferences.h"
+#include "utils/single_instance.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -57,8 +58,14 @@ void prepareEngine(QQmlEngine& engine)
 QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
 {
     static ResourceAssets assets;
+    // Claimed before the file is read: a second app on it would save its readings over ours.
+    auto instance = co_await SingleInstance::claim(JsonFilePreferences::defaultPath());
+    if (!instance)
+        co_return 0; // the app that runs on these preferences has come to the front instead
+    AppServices services = AppServices::desktop(arguments);
+    services.instance = std::move(instance);
     // The app lives as long as the application object, beyond the window and its engine.
-    auto* app = new ElvaneApp(AppServices::desktop(arguments), QCoreApplication::instance());
+    auto* app = new ElvaneApp(std::move(services), QCoreApplication::instance());
     co_return co_await appMain(window, *app, assets);
 }
 

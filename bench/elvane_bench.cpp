@@ -5,9 +5,11 @@
 #include "store/history.h"
 #include "utils/assets.h"
 #include "utils/preferences.h"
+#include "utils/save_worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -71,5 +73,16 @@ int main(int argc, char* argv[])
     // What a cast costs the screen once made: read once, then saved.
     std::printf("history_add: %.3f ms\n",
         medianMicros(101, 1, [&] { QCoro::waitFor(history.add("ramal", Cast::ramal(cast))); }) / 1000.0);
+    // What one save of that file costs on its own, flushed to the disk: the part of adding a
+    // reading that the save worker keeps off the UI thread.
+    preferences.flush();
+    QFile saved(dir.filePath("preferences.json"));
+    if (!saved.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray content = saved.readAll();
+    const QString copy = dir.filePath("durable.json");
+    std::printf("durable_save: %.3f ms\n", medianMicros(21, 1, [&] {
+        (void)replaceFileDurably(copy, std::string_view(content.constData(), size_t(content.size())));
+    }) / 1000.0);
     return 0;
 }

@@ -2,14 +2,35 @@
 
 #include "main.h"
 #include "command_line.h"
+#include "elvane_app.h"
 #include "first_frame_probe.h"
 #include "utils/font_warm_up.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ElvanePlugin)
+
+namespace {
+
+// A second start on the same preferences asks for this window instead of opening its own.
+void bringForwardOnRequest(elvane::ElvaneApp& app, QQuickView& window)
+{
+    const bool probe = !qEnvironmentVariableIsEmpty("ELVANE_ACTIVATION_PROBE"); // for the tests
+    QObject::connect(&app, &elvane::ElvaneApp::activationRequested, &window, [&window, probe] {
+        window.showNormal();
+        window.raise();
+        window.requestActivate();
+        if (probe) {
+            std::printf("activation_requested\n");
+            std::fflush(stdout);
+        }
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,7 +51,15 @@ int main(int argc, char* argv[])
 
     int startupCode = 0;
     QCoro::connect(elvane::appMain(window, application.arguments()), &window, [&](int code) {
+        if (window.source().isEmpty()) {
+            // Another window runs on these preferences and came forward instead.
+            QMetaObject::invokeMethod(
+                &application, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+            return;
+        }
         startupCode = code;
+        if (elvane::ElvaneApp::exists())
+            bringForwardOnRequest(elvane::ElvaneApp::current(), window);
         // Shown once the app's first scene is complete, so no empty window ever flashes up.
         // A failed start shows its message in the same window and ends when it is closed.
         window.show();

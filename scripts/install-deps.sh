@@ -21,6 +21,8 @@ packages=(
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian strace
   # The Windows runner: cross compiler, the icon's tools, and Wine to test it
   g++-mingw-w64-x86-64-win32 icoutils wine wine64
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

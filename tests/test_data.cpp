@@ -1,4 +1,5 @@
 #include "engine/elvane_data.h"
+#include "figure_rows.h"
 #include "test_app.h"
 
 #include "json_compare.h"
@@ -25,6 +26,35 @@ Json parse(const char* text)
     return Json::parse(text);
 }
 
+// The least a data file needs: a figure for each of the sixteen patterns, three cards with
+// tones and three positions.
+Json complete()
+{
+    Json figures = Json::array();
+    for (int code = 0; code < 16; ++code)
+        figures.push_back(Json { { "rows", figureRows(code).rows }, { "name", figureRows(code).key } });
+    Json cards = Json::array();
+    for (int tone : { 1, 0, -1 })
+        cards.push_back(Json { { "name", "Card" }, { "tone", tone } });
+    return Json { { "tarot", { { "cards", cards }, { "positions", { "Situation", "Advice", "Outcome" } } } },
+        { "ramal", { { "figures", figures } } } };
+}
+
+// complete() with the member at `path` (a JSON pointer) replaced, or removed when `value` is
+// null.
+QByteArray completeWith(const char* path, std::optional<Json> value)
+{
+    Json data = complete();
+    const Json::json_pointer pointer(path);
+    if (value)
+        data[pointer] = *value;
+    else if (Json& parent = data[pointer.parent_pointer()]; parent.is_array())
+        parent.erase(std::stoul(pointer.back()));
+    else
+        parent.erase(pointer.back());
+    return QByteArray::fromStdString(data.dump());
+}
+
 } // namespace
 
 class TestData : public QObject {
@@ -45,22 +75,26 @@ private slots:
 
     void indexesFiguresByTheirRows()
     {
-        auto data = ElvaneData::fromJson(parse(R"({"tarot": {}, "ramal": {"figures": [
-            {"rows": [2, 1, 1, 2], "name": "first"},
-            {"rows": [1, 1, 1, 1], "name": "single"},
-            {"rows": [2, 1, 1, 2], "name": "later"}]}})"),
-            nullptr);
+        Json file = complete();
+        Json& figures = file["ramal"]["figures"];
+        figures.insert(figures.begin(), parse(R"({"rows": [2, 1, 1, 2], "name": "first"})"));
+        figures.push_back(parse(R"({"rows": [2, 1, 1, 2], "name": "later"})"));
+        figures.push_back(parse(R"({"rows": [3, "x"], "name": "odd rows"})"));
+        auto data = ElvaneData::fromJson(file, nullptr);
         QVERIFY(data);
-        QCOMPARE(data->figuresByRows.size(), size_t(2));
+        QCOMPARE(data->figuresByRows.size(), size_t(17));
         QCOMPARE_JSON(data->figuresByRows.at("2,1,1,2")["name"], Json("later"));
-        QCOMPARE_JSON(data->figuresByRows.at("1,1,1,1")["name"], Json("single"));
+        QCOMPARE_JSON(data->figuresByRows.at("1,1,1,1")["name"], Json("1,1,1,1"));
+        QCOMPARE_JSON(data->figuresByRows.at("3,x")["name"], Json("odd rows"));
+        QCOMPARE_JSON((*data->figureFor({ 2, 1, 1, 2 }))["name"], Json("later"));
     }
 
     void topicsAreTextsInFileOrder()
     {
-        auto data = ElvaneData::fromJson(
-            parse(R"({"tarot": {"topics": ["General", 7, null]}, "ramal": {"figures": [], "topics": "x"}})"),
-            nullptr);
+        Json file = complete();
+        file["tarot"]["topics"] = parse(R"(["General", 7, null])");
+        file["ramal"]["topics"] = "x";
+        auto data = ElvaneData::fromJson(file, nullptr);
         QVERIFY(data);
         QCOMPARE(data->tarotTopics(), QStringList({ "General", "7", "null" }));
         QCOMPARE(data->ramalTopics(), QStringList());
@@ -80,6 +114,27 @@ private slots:
         QTest::newRow("rows not a list")
             << QByteArray(R"({"tarot": {}, "ramal": {"figures": [{"rows": [1,1,1,1]}, {"rows": "1,1"}]}})")
             << "figure 2";
+        // What would make Cast or Draw do nothing stops the start instead.
+        QTest::newRow("a row pattern without a figure")
+            << completeWith("/ramal/figures/6", std::nullopt) << "no figure has the rows 1,2,2,1";
+        QTest::newRow("a figure with other rows only") << completeWith("/ramal/figures/15/rows",
+            Json { 2, 2, 2, 3 }) << "no figure has the rows 2,2,2,2";
+        QTest::newRow("no cards") << completeWith("/tarot/cards", std::nullopt) << "fewer than three cards";
+        QTest::newRow("two cards") << completeWith("/tarot/cards/2", std::nullopt)
+                                   << "fewer than three cards";
+        QTest::newRow("a tone that is text") << completeWith("/tarot/cards/1/tone", "1") << "card 2";
+        QTest::newRow("a card without a tone")
+            << completeWith("/tarot/cards/2/tone", std::nullopt) << "card 3";
+        QTest::newRow("a card that is no object") << completeWith("/tarot/cards/0", 5) << "card 1";
+        QTest::newRow("two positions") << completeWith("/tarot/positions/2", std::nullopt) << "positions";
+        QTest::newRow("positions not a list") << completeWith("/tarot/positions", "Situation") << "positions";
+    }
+
+    // Everything else the file may leave out or fill as it likes.
+    void theLeastCompleteFileLoads()
+    {
+        QString error;
+        QVERIFY2(ElvaneData::fromJson(complete(), &error), qPrintable(error));
     }
 
     void malformedFilesAreRefused()

@@ -70,6 +70,12 @@ Json tarotSection(Json cards)
         { "lens", { { "Love", "the heart" } } } };
 }
 
+// Cards enough for a data file that loads, for tests of the Ramal cast.
+Json someCards()
+{
+    return Json { card("A", 0), card("B", 0), card("C", 0) };
+}
+
 std::deque<int> motherDraws(const std::vector<std::array<int, 4>>& mothers)
 {
     std::deque<int> draws;
@@ -101,7 +107,7 @@ private slots:
 
     void workedExampleGivesTheWholeChart()
     {
-        auto data = dataWith(ramalSection(), tarotSection(Json::array()));
+        auto data = dataWith(ramalSection(), tarotSection(someCards()));
         Script script { motherDraws({ { 1, 2, 2, 1 }, { 2, 2, 1, 1 }, { 1, 1, 1, 2 }, { 2, 1, 2, 2 } }), {} };
         ScopedRandomSource scoped(script.source());
 
@@ -175,7 +181,7 @@ private slots:
         QFETCH(QString, verdict);
         QFETCH(QString, storedQuestion);
         QFETCH(QString, readingPart);
-        auto data = dataWith(ramalSection(verdict.toStdString()), tarotSection(Json::array()));
+        auto data = dataWith(ramalSection(verdict.toStdString()), tarotSection(someCards()));
         const auto cast = ramalCast(*data, question, topic);
         QVERIFY(cast);
         QCOMPARE(textOf((*cast)["question"]), storedQuestion);
@@ -183,20 +189,9 @@ private slots:
         QVERIFY2(textOf((*cast)["reading"]).contains(readingPart), qPrintable(textOf((*cast)["reading"])));
     }
 
-    void missingFigureAbandonsTheCast()
-    {
-        Json ramal = ramalSection();
-        ramal["figures"].erase(ramal["figures"].begin() + 15); // 2,2,2,2
-        auto data = dataWith(ramal, tarotSection(Json::array()));
-        // All rows odd: every Niece, both Witnesses and the Judge are 2,2,2,2.
-        Script script { std::deque<int>(16, 0), {} };
-        ScopedRandomSource scoped(script.source());
-        QVERIFY(!ramalCast(*data, "Q", "Travel"));
-    }
-
     void secureCastsFollowTheRules()
     {
-        auto data = dataWith(ramalSection(), tarotSection(Json::array()));
+        auto data = dataWith(ramalSection(), tarotSection(someCards()));
         int oneDotRows = 0;
         const int casts = 2000;
         for (int i = 0; i < casts; ++i) {
@@ -310,6 +305,18 @@ private slots:
         QCOMPARE(firstCards.size(), 3); // the order is random
     }
 
+    // The data file is refused at start when a figure is missing; the engine still abandons a
+    // cast on data made any other way rather than complete it with a hole.
+    void missingFigureAbandonsTheCast()
+    {
+        ElvaneData data; // made without a single figure
+        data.ramal = ramalSection();
+        Script script { std::deque<int>(16, 0), {} };
+        ScopedRandomSource scoped(script.source());
+        QVERIFY(!ramalCast(data, "Q", "Travel"));
+    }
+
+    // Likewise a draw on data the file's checks would have refused.
     void tarotRefusesUnusableData_data()
     {
         QTest::addColumn<QByteArray>("tarot");
@@ -325,8 +332,9 @@ private slots:
     void tarotRefusesUnusableData()
     {
         QFETCH(QByteArray, tarot);
-        auto data = dataWith(ramalSection(), Json::parse(tarot.toStdString()));
-        QVERIFY(!tarotCast(*data, "", "General"));
+        ElvaneData data = *dataWith(ramalSection(), tarotSection(someCards()));
+        data.tarot = Json::parse(tarot.toStdString());
+        QVERIFY(!tarotCast(data, "", "General"));
     }
 };
 

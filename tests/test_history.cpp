@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 
 #include <QTest>
 
@@ -91,54 +92,97 @@ private slots:
         QVERIFY2(storedEntry.startsWith(R"({"kind":"tarot","at":)"), qPrintable(storedEntry));
     }
 
-    void unreadableStoreLoadsEmptyAndIsKeptAside_data()
+    // A stored value that cannot be read, wholly or in part, is kept under a backup key at load
+    // (so the notice can say where) and never overwritten before; what could be read loads.
+    void unreadableStoreIsKeptAside_data()
     {
-        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<QByteArray>("value"); // the stored value as JSON
         QTest::addColumn<int>("loaded");
-        QTest::newRow("not json") << "[{\"kind\":" << 0;
-        QTest::newRow("not a list") << R"({"kind": "ramal"})" << 0;
-        QTest::newRow("nested 100,000 deep") << QString("[") + QString(100000, '[') << 0;
-        QTest::newRow("only entry has a text at") << R"([{"kind": "ramal", "at": "1", "cast": {}}])" << 0;
+        auto text = [](const char* stored) { return QByteArray::fromStdString(Json(stored).dump()); };
+        QTest::newRow("not json") << text("[{\"kind\":") << 0;
+        QTest::newRow("not a list") << text(R"({"kind": "ramal"})") << 0;
+        QTest::newRow("nested 100,000 deep") << text(std::string(100001, '[').c_str()) << 0;
+        QTest::newRow("only entry has a text at")
+            << text(R"([{"kind": "ramal", "at": "1", "cast": {}}])") << 0;
         QTest::newRow("one broken among sound ones")
-            << R"([{"kind": "ramal", "at": 5, "cast": {"q": 1}}, {"kind": "tarot", "at": 4, "cast": []},
-                  7, {"kind": "tarot", "at": 3, "cast": {"q": 3}}])"
+            << text(R"([{"kind": "ramal", "at": 5, "cast": {"q": 1}}, {"kind": "tarot", "at": 4, "cast": []},
+                  7, {"kind": "tarot", "at": 3, "cast": {"q": 3}}])")
             << 2;
+        QTest::newRow("at past the year 9999")
+            << text(R"([{"kind": "ramal", "at": 9223372036854775807, "cast": {}}, {"at": 1, "cast": {}}])")
+            << 1;
+        QTest::newRow("at before 1970") << text(R"([{"kind": "ramal", "at": -1, "cast": {}}])") << 0;
+        QTest::newRow("at far beyond any integer")
+            << text(R"([{"kind": "ramal", "at": 1e300, "cast": {}}])") << 0;
+        QTest::newRow("at beyond any signed integer")
+            << text(R"([{"kind": "ramal", "at": 18446744073709551615, "cast": {}}])") << 0;
+        QTest::newRow("a list instead of a text")
+            << QByteArray(R"([{"kind": "ramal", "at": 1, "cast": {}}])") << 0;
+        QTest::newRow("a number instead of a text") << QByteArray("12") << 0;
     }
 
-    void unreadableStoreLoadsEmptyAndIsKeptAside()
+    void unreadableStoreIsKeptAside()
     {
-        QFETCH(QString, storedText);
+        QFETCH(QByteArray, value);
         QFETCH(int, loaded);
+        const Json storedValue = Json::parse(value.toStdString());
+        // What the backup holds: a text as it is, any other value as its JSON.
+        const QString kept
+            = storedValue.is_string() ? qtext(storedValue.get<std::string>()) : qtext(storedValue.dump());
         MemoryPreferences preferences;
-        preferences.setText(History::kKey, storedText);
+        preferences.setJson(History::kKey, storedValue);
         History history(&preferences);
+        QSignalSpy keptAside(&history, &History::keptAside);
         QCoro::waitFor(history.load());
         QCOMPARE(history.count(), loaded);
-        QCOMPARE(stored(preferences), storedText); // loading changes nothing stored
+        QCOMPARE(preferences.json(History::kKey), std::optional(storedValue.dump())); // itself unchanged
+        QCOMPARE(backups(preferences), QStringList { kept });
+        QCOMPARE(keptAside.count(), 1);
+        QVERIFY(keptAside.front().front().toString().startsWith(History::kBackupKeyPrefix));
+        QCOMPARE(history.keptAsideKey(), keptAside.front().front().toString());
 
         QCoro::waitFor(history.add("ramal", castNumber(9)));
         const Json now = Json::parse(stored(preferences).toStdString());
         QCOMPARE(int(now.size()), loaded + 1);
         QCOMPARE_JSON(now[0]["cast"]["zeta"], Json(9));
-        QCOMPARE(backups(preferences), QStringList { storedText });
+        QCOMPARE(backups(preferences), QStringList { kept }); // set aside once only
+    }
 
-        // Once set aside, later saves do not make more copies.
-        QCoro::waitFor(history.add("ramal", castNumber(10)));
-        QCOMPARE(backups(preferences).size(), 1);
+    // A store that refuses the backup refuses the overwrite too: the unreadable value stays.
+    void noSaveWithoutTheBackup()
+    {
+        MemoryPreferences preferences;
+        preferences.setText(History::kKey, "[broken");
+        preferences.failWrites = true;
+        History history(&preferences);
+        QSignalSpy keptAside(&history, &History::keptAside);
+        QCoro::waitFor(history.load());
+        QCoro::waitFor(history.add("ramal", castNumber(1)));
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(keptAside.count(), 0);
+        QCOMPARE(stored(preferences), QString("[broken"));
+        preferences.failWrites = false;
+        QCoro::waitFor(history.add("ramal", castNumber(2)));
+        QCOMPARE(backups(preferences), QStringList { "[broken" });
+        QCOMPARE(Json::parse(stored(preferences).toStdString()).size(), size_t(2));
     }
 
     void soundStoreMakesNoBackup()
     {
         MemoryPreferences preferences;
-        preferences.setText(
-            History::kKey, R"([{"kind": 7, "at": -1.9, "cast": {"q": 1}}, {"at": 1.9, "cast": {}}])");
+        preferences.setText(History::kKey,
+            R"([{"kind": 7, "at": 1.9, "cast": {"q": 1}}, {"at": 0, "cast": {}},
+                {"kind": "tarot", "at": 253402280999999, "cast": {}}])");
         History history(&preferences);
+        QSignalSpy keptAside(&history, &History::keptAside);
         QCoro::waitFor(history.load());
-        QCOMPARE(history.count(), 2);
+        QCOMPARE(history.count(), 3);
         QCOMPARE(history.readings()[0]->kind, QString("7"));
-        QCOMPARE(history.readings()[0]->at, qint64(-1));
-        QCOMPARE(history.readings()[1]->at, qint64(1));
+        QCOMPARE(history.readings()[0]->at, qint64(1));
+        QCOMPARE(history.readings()[1]->at, qint64(0));
         QCOMPARE(history.readings()[1]->kind, QString("null"));
+        QCOMPARE(history.readings()[2]->at, kLatestReadingAt);
+        QCOMPARE(keptAside.count(), 0);
         QCoro::waitFor(history.clear());
         QVERIFY(backups(preferences).isEmpty());
         QCOMPARE(stored(preferences), QString("[]"));
@@ -245,6 +289,10 @@ private slots:
         QTest::newRow("09:05 in India")
             << QDateTime(QDate(2026, 3, 9), QTime(3, 35, 59), Qt::UTC).toMSecsSinceEpoch()
             << "9 Mar 2026, 09:05";
+        QTest::newRow("the last moment of 9999") << kLatestReadingAt << "31 Dec 9999, 23:59";
+        // Times no loaded reading has are held to the same years, without overflow.
+        QTest::newRow("largest integer") << std::numeric_limits<qint64>::max() << "31 Dec 9999, 23:59";
+        QTest::newRow("smallest integer") << std::numeric_limits<qint64>::min() << "1 Jan 1970, 05:30";
     }
 
     void fmtIstShowsIndiaTime()

@@ -1,4 +1,5 @@
 #include "utils/preferences.h"
+#include "utils/save_worker.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +31,12 @@ private slots:
             QVERIFY(store.remove("gone"));
         }
         JsonFilePreferences reopened(path);
+        QCOMPARE(reopened.start().kind, PreferencesStart::Sound);
         QCOMPARE(reopened.text("app_lang"), std::optional<QString>("ta"));
         QCOMPARE(reopened.integer("count"), std::optional<qint64>(9007199254740993LL));
+        QCOMPARE(reopened.json("count"), std::optional<std::string>("9007199254740993"));
+        QCOMPARE(reopened.json("app_lang"), std::optional<std::string>("\"ta\""));
+        QCOMPARE(reopened.json("gone"), std::nullopt);
         QCOMPARE(reopened.text("gone"), std::nullopt);
         QCOMPARE(reopened.text("tricky \"key\""),
             std::optional<QString>(QString::fromUtf8("a \"quoted\" \\ back\nslash\t\x01 हिंदी 🔮")));
@@ -46,6 +52,7 @@ private slots:
         QTest::newRow("a list") << QByteArray("[1, 2]");
         QTest::newRow("invalid utf-8") << QByteArray("{\"app_lang\": \"\xff\xfe\"}");
         QTest::newRow("nested 100,000 deep") << QByteArray("{\"x\":") + QByteArray(100000, '[');
+        QTest::newRow("empty") << QByteArray("");
     }
 
     void unreadableFileIsKeptAsideAndStoreStartsEmpty()
@@ -60,12 +67,16 @@ private slots:
 
         JsonFilePreferences store(path);
         QCOMPARE(store.text("app_lang"), std::nullopt);
-        QVERIFY(!store.setAsidePath().isEmpty());
+        QCOMPARE(store.start().kind, PreferencesStart::SetAside);
+        QCOMPARE(store.start().path, path);
+        QCOMPARE(store.start().copy, store.setAsidePath());
+        QVERIFY(store.setAsidePath().startsWith(path + ".broken-"));
         QFile aside(store.setAsidePath());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), content);
 
         QVERIFY(store.setText("app_lang", "bn"));
+        QVERIFY(store.flush());
         QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("bn"));
     }
 
@@ -78,12 +89,20 @@ private slots:
             QTest::newRow(qPrintable(QString("after %1 ms").arg(ms))) << ms;
     }
 
+    // The next start also clears away what the killed save left beside the file, and nothing
+    // else of the folder.
     void killedWhileSavingLeavesAWholeFile()
     {
         QFETCH(int, killAfterMs);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
         QVERIFY(JsonFilePreferences(path).setText("elvane.history", "first"));
+        const QStringList others { "preferences.json.backup", "preferences.json.saving-notes.txt",
+            "preferences.json.saving-abc", "other.json.saving-ABC123" };
+        for (const QString& name : others) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
 
         // The child saves large values over and over until it is killed mid-way.
         const pid_t child = fork();
@@ -99,12 +118,37 @@ private slots:
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
+        QFile leftover(dir.filePath("preferences.json.saving-Ab12Cd")); // as a save killed earlier leaves it
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
 
         JsonFilePreferences after(path);
         QVERIFY2(after.setAsidePath().isEmpty(), "the file was left broken");
         const QString saved = after.text("elvane.history").value_or("<missing>");
         QVERIFY2(saved == "first" || (saved.size() == (4 << 20) + 1 && saved.count('x') == 4 << 20),
             qPrintable(saved.left(40)));
+        QStringList expected = others + QStringList { "preferences.json" };
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+
+    // Saves run behind the caller's back; each one is the whole store, so the file ends with
+    // the last change whatever order the worker met them in, and a closed store has saved all.
+    void theLastChangeIsTheOneSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        {
+            JsonFilePreferences store(path);
+            for (int i = 0; i < 200; ++i) {
+                QVERIFY(store.setInteger("count", i));
+                QVERIFY(store.setText("elvane.history", QString(1000 + i, 'x')));
+            }
+            QVERIFY(store.remove("count"));
+        }
+        JsonFilePreferences reopened(path);
+        QCOMPARE(reopened.integer("count"), std::nullopt);
+        QCOMPARE(reopened.text("elvane.history").value_or("").size(), 1199);
     }
 
     void environmentChoosesTheFile()
@@ -123,8 +167,72 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         JsonFilePreferences store(blocked + "/preferences.json");
-        QVERIFY(!store.setText("app_lang", "hi"));
+        store.setText("app_lang", "hi");
+        QVERIFY(!store.flush());
         QCOMPARE(store.text("app_lang"), std::optional<QString>("hi"));
+    }
+
+    // A file that cannot be read may hold every reading the user has: it is never written over,
+    // and the store keeps this run's changes in memory only.
+    void unreadableFileIsNeverWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("no permission to read") << "permission";
+    }
+
+    void unreadableFileIsNeverWritten()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"app_lang": "hi"})");
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+        }
+        const QStringList before
+            = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        {
+            JsonFilePreferences store(path);
+            QCOMPARE(store.start().kind, PreferencesStart::Unreadable);
+            QCOMPARE(store.start().path, path);
+            QVERIFY(store.setAsidePath().isEmpty());
+            QVERIFY(!store.setText("app_lang", "ta"));
+            QVERIFY(!store.setInteger("count", 1));
+            QCOMPARE(store.text("app_lang"), std::optional<QString>("ta"));
+            QVERIFY(!store.flush());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        if (kind == "permission") {
+            QFile file(path);
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("hi"));
+        }
+    }
+
+    // Integers come back only where they are ones the store can hold.
+    void storedValuesOfOtherKinds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"({"big": 18446744073709551615, "low": -9223372036854775808, "real": 2.5, "list": [1, "a"]})");
+        file.close();
+        JsonFilePreferences store(path);
+        QCOMPARE(store.integer("big"), std::nullopt);
+        QCOMPARE(store.integer("low"), std::optional<qint64>(std::numeric_limits<qint64>::min()));
+        QCOMPARE(store.integer("real"), std::nullopt);
+        QCOMPARE(store.json("list"), std::optional<std::string>(R"([1,"a"])"));
+        QCOMPARE(store.text("list"), std::nullopt);
     }
 };
 

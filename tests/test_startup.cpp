@@ -1,6 +1,7 @@
 // Start-up with a broken installation: the user is told which file is wrong and the app
 // ends with a non-zero code instead of crashing.
 
+#include "engine/elvane_data.h"
 #include "main.h"
 #include "quick_support.h"
 #include "test_app.h"
@@ -31,11 +32,24 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("missing") << QByteArray() << "is missing";
         QTest::newRow("not json") << QByteArray("{\"tarot\": ") << "not valid JSON";
-        QTest::newRow("nested too deep") << QByteArray("{\"tarot\": ") + QByteArray(100000, '[') << "not valid JSON";
+        QTest::newRow("nested too deep")
+            << QByteArray("{\"tarot\": ") + QByteArray(100000, '[') << "not valid JSON";
         QTest::newRow("no ramal") << QByteArray("{\"tarot\": {}}") << "\"ramal\"";
         QTest::newRow("figure rows") << QByteArray(
             "{\"tarot\": {}, \"ramal\": {\"figures\": [{\"rows\": 5}]}}")
                                      << "figure 1";
+        // The installed file with one fault that would leave Cast or Draw doing nothing.
+        Json installed = Json::parse(
+            testing::FolderAssets(ELVANE_SOURCE_DIR "/app").read("assets/data/elvane.json")->toStdString());
+        Json lastFigureGone = installed;
+        const Json lastRows = lastFigureGone["ramal"]["figures"].back()["rows"];
+        lastFigureGone["ramal"]["figures"].erase(lastFigureGone["ramal"]["figures"].size() - 1);
+        QTest::newRow("a row pattern without a figure")
+            << QByteArray::fromStdString(lastFigureGone.dump())
+            << "no figure has the rows " + QString::fromStdString(ElvaneData::rowsKey(lastRows));
+        Json toneAsText = installed;
+        toneAsText["tarot"]["cards"][40]["tone"] = "1";
+        QTest::newRow("a tone that is text") << QByteArray::fromStdString(toneAsText.dump()) << "card 41";
     }
 
     void brokenDataFileStopsStartWithAMessage()

@@ -1,15 +1,8 @@
 #include "elvane_data.h"
 
-#include "elvane_app.h"
-#include "engine/words.h"
-#include "i18n/i18n.h"
-#include "utils/assets.h"
-
 namespace elvane {
 
 namespace {
-
-const QString kDataPath = QStringLiteral("assets/data/elvane.json");
 
 QStringList topicsOf(const Json& section)
 {
@@ -88,35 +81,27 @@ std::shared_ptr<const ElvaneData> ElvaneData::fromJson(const Json& top, QString*
             rows[size_t(bit)] = (pattern >> (3 - bit)) & 1 ? 2 : 1;
         const Json rowsJson(rows);
         auto it = data->figuresByRows.find(rowsKey(rowsJson));
+        // Without all sixteen, some casts could never be completed.
         if (it == data->figuresByRows.end())
-            continue;
+            return fail(
+                QStringLiteral("no figure has the rows %1").arg(QString::fromStdString(rowsKey(rowsJson))));
         Json& castFigure = data->_castFigures[size_t(pattern)];
         castFigure = it->second;
         castFigure["rows"] = rowsJson;
     }
+    // What every draw needs: three cards to pick, each with a tone that can be the verdict, and
+    // a name for each of the three positions.
+    const Json& cards = member(tarot, "cards");
+    if (!cards.is_array() || cards.size() < 3)
+        return fail(QStringLiteral("\"tarot\".\"cards\" is missing or holds fewer than three cards"));
+    for (size_t card = 0; card < cards.size(); ++card) {
+        if (!member(cards[card], "tone").is_number())
+            return fail(QStringLiteral("card %1 has no number as its \"tone\"").arg(card + 1));
+    }
+    const Json& positions = member(tarot, "positions");
+    if (!positions.is_array() || positions.size() < 3)
+        return fail(QStringLiteral("\"tarot\".\"positions\" is missing or holds fewer than three names"));
     return data;
-}
-
-QCoro::Task<ElvaneData::Loaded> ElvaneData::load(const AssetReader& assets)
-{
-    ElvaneApp& app = ElvaneApp::current();
-    if (auto instance = app.dataOrNull())
-        co_return Loaded { instance, {} };
-
-    const auto bytes = assets.read(kDataPath);
-    if (!bytes)
-        co_return Loaded { nullptr,
-            fill(t(QStringLiteral("The file {path} is missing or cannot be read.")), { { QStringLiteral("path"), kDataPath } }) };
-    const auto top = parseJson(*bytes, jsonLimits::dataFile);
-    if (!top)
-        co_return Loaded { nullptr, fill(t(QStringLiteral("The file {path} is not valid JSON.")), { { QStringLiteral("path"), kDataPath } }) };
-    QString error;
-    auto data = fromJson(*top, &error);
-    if (!data)
-        co_return Loaded { nullptr, fill(t(QStringLiteral("The file {path} is broken: {reason}.")),
-            { { QStringLiteral("path"), kDataPath }, { QStringLiteral("reason"), error } }) };
-    app.setData(data);
-    co_return Loaded { data, {} };
 }
 
 const Json* ElvaneData::figureFor(const std::array<int, 4>& rows) const

@@ -26,7 +26,10 @@ public:
     std::map<std::string, Json> figuresByRows;
 
     // Builds the data from the parsed top-level object; fails (error set) when "tarot" or
-    // "ramal" is no object, "figures" no list, or a figure record or its "rows" malformed.
+    // "ramal" is no object, "figures" no list, or a figure record or its "rows" malformed, and
+    // when a cast or a draw could never complete: one of the sixteen row patterns has no figure,
+    // "cards" holds fewer than three, a card's "tone" is no number, or "positions" holds fewer
+    // than three. Nothing else is checked.
     static std::shared_ptr<const ElvaneData> fromJson(const Json& top, QString* error);
 
     struct Loaded {

@@ -5,8 +5,6 @@
 #include "utils/json_text.h"
 #include "utils/preferences.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QQmlEngine>
 
 namespace elvane {
@@ -35,42 +33,6 @@ constexpr Language kLanguages[] = {
 
 const QString kLangKey = QStringLiteral("app_lang");
 
-// A translation as a text; a value that is no text counts as its JSON spelling ("null", "12").
-QString textOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    const QByteArray inList = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(inList.mid(1, inList.size() - 2)); // without the list's brackets
-}
-
-QHash<QString, QString> tableOf(const QJsonObject& table)
-{
-    QHash<QString, QString> texts;
-    texts.reserve(table.size());
-    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
-        texts.insert(it.key(), textOf(it.value()));
-    return texts;
-}
-
-// The catalogue's tables, or nothing when the catalogue is unusable: not an object of
-// objects (one unusable table makes the whole catalogue unusable).
-std::optional<QJsonObject> tablesOf(const QByteArray& bytes)
-{
-    if (bytes.size() > jsonLimits::catalogue.bytes)
-        return std::nullopt;
-    QJsonParseError error {}; // the toolkit's parser has a nesting limit of its own
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    QJsonObject tables = document.object();
-    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
-        if (!it.value().isObject())
-            return std::nullopt;
-    }
-    return tables;
-}
-
 } // namespace
 
 std::span<const Language> languages()
@@ -94,17 +56,6 @@ const Language& languageFor(const QString& code)
             return language;
     }
     return kLanguages[0];
-}
-
-Catalog parseCatalog(const QByteArray& bytes)
-{
-    const auto tables = tablesOf(bytes);
-    if (!tables)
-        return {};
-    Catalog catalog;
-    for (auto it = tables->constBegin(); it != tables->constEnd(); ++it)
-        catalog.insert(it.key(), tableOf(it.value().toObject()));
-    return catalog;
 }
 
 I18n::I18n(QObject* parent)
@@ -174,15 +125,18 @@ const QHash<QString, QString>* I18n::tableFor(const QString& code)
     if (code == QLatin1String("en"))
         return nullptr;
     if (!_parsed) {
-        _tables = tablesOf(_source);
+        _tables = catalogueTables(_source);
         _source.clear();
         _parsed = true;
     }
-    if (!_tables || !_tables->contains(code))
+    if (!_tables)
+        return nullptr;
+    const Json& table = member(*_tables, utf8(code));
+    if (!table.is_object())
         return nullptr;
     auto it = _made.find(code);
     if (it == _made.end())
-        it = _made.insert(code, tableOf(_tables->value(code).toObject()));
+        it = _made.insert(code, catalogueTable(table));
     return &it.value();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "i18n/catalog.h"
 #include "utils/observable.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
-#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -34,11 +34,6 @@ struct Language {
 std::span<const Language> languages();
 bool isSupportedLanguage(const QString& code);
 const Language& languageFor(const QString& code); // English for an unknown code
-
-using Catalog = QHash<QString, QHash<QString, QString>>;
-
-// Parses a catalogue; an unusable one (not an object of objects) gives the empty catalogue.
-Catalog parseCatalog(const QByteArray& json);
 
 // The app's language: the current code, the catalogue and the current language's table.
 // Views translate through the QML singleton `Tr`, whose `t` reads `lang` first so that every
@@ -87,7 +82,7 @@ private:
     ObservableValue _lang { QStringLiteral("en") };
     QByteArray _source;
     bool _parsed = false;
-    std::optional<QJsonObject> _tables;
+    std::optional<Json> _tables;
     Catalog _made;
     const QHash<QString, QString>* _table = nullptr;
     PreferencesStore* _preferences = nullptr;

@@ -46,16 +46,6 @@ QString component(const QString& text)
 
 } // namespace
 
-std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
-{
-    // Stateless: a sequence cut off at the end is an error too, not something to wait for.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 NimbApi::NimbApi()
     : _baseUrl(defaultBaseUrl())
     , _clock(&systemClock())

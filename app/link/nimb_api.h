@@ -46,9 +46,6 @@ inline bool nimbIsObject(const Json& value)
     return value.is_object();
 }
 
-// Strict UTF-8: any malformed sequence gives nothing rather than replacement characters.
-std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
-
 // The family server as every family call sees it: the base address setting, the minute stamp,
 // the HTTP clients and the one GET sequence (time-out, status 200, strict UTF-8, JSON shape)
 // whose every failure ends in "no value". Nothing here logs, retries or reports.

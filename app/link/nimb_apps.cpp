@@ -1,7 +1,10 @@
+// The family catalogue's records, read from a registry or built in. Nothing here reads the
+// family's state, so a registry from anywhere can be fed to it.
+
 #include "nimb_apps.h"
 
-#include "link/nimb_family.h"
-
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 namespace elvane {
@@ -54,11 +57,6 @@ bool isNimbSectionId(const QString& id)
     return false;
 }
 
-QUrl NimbApp::webUrl(const NimbQuery& query) const
-{
-    return NimbApi::instance().url(QStringLiteral("/static/") + web + QLatin1Char('/'), query);
-}
-
 NimbApp NimbApp::fromJson(const Json& object)
 {
     NimbApp app;
@@ -80,6 +78,39 @@ NimbApp NimbApp::fromJson(const Json& object)
     return app;
 }
 
+std::optional<QList<NimbApp>> readNimbRegistry(const QString& text)
+{
+    const auto parsed = parseJson(text.toUtf8(), jsonLimits::registry);
+    if (!parsed || !parsed->is_object())
+        return std::nullopt;
+    const Json& list = member(*parsed, "apps");
+    if (!list.is_array())
+        return std::nullopt;
+    QList<NimbApp> apps;
+    try {
+        for (const auto& entry : list) {
+            if (!entry.is_object())
+                return std::nullopt;
+            apps << NimbApp::fromJson(entry);
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (apps.size() < 2)
+        return std::nullopt;
+    const bool hasSelf
+        = std::any_of(apps.cbegin(), apps.cend(), [](const NimbApp& app) { return app.id == kNimbAppId; });
+    if (!hasSelf) {
+        for (const auto& app : builtInNimbApps()) {
+            if (app.id == kNimbAppId) {
+                apps << app;
+                break;
+            }
+        }
+    }
+    return apps;
+}
+
 QString nimbSectionFor(const QString& id, const QString& section)
 {
     if (isNimbSectionId(section))
@@ -89,25 +120,6 @@ QString nimbSectionFor(const QString& id, const QString& section)
             return app.section;
     }
     return QStringLiteral("general");
-}
-
-void setNimbApps(QList<NimbApp> apps)
-{
-    nimbFamily().setApps(std::move(apps));
-}
-
-const QList<NimbApp>& nimbApps()
-{
-    return nimbFamily().apps();
-}
-
-std::optional<NimbApp> nimbAppById(const QString& id)
-{
-    for (const auto& app : nimbApps()) {
-        if (app.id == id)
-            return app;
-    }
-    return std::nullopt;
 }
 
 QList<NimbSectionApps> nimbBySection(const QList<NimbApp>& apps)

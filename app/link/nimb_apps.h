@@ -49,6 +49,11 @@ struct NimbApp {
     static NimbApp fromJson(const Json& object);
 };
 
+// The apps of a registry text: a JSON object whose "apps" list holds at least two app objects
+// that all convert; this app's built-in row is appended when the list lacks it. Nothing for any
+// other text.
+std::optional<QList<NimbApp>> readNimbRegistry(const QString& text);
+
 // The constant catalogue compiled into the app, this app seventh.
 const QList<NimbApp>& builtInNimbApps();
 

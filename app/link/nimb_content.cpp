@@ -9,10 +9,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <stdexcept>
+#include <exception>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -28,40 +25,10 @@ namespace {
 
 const QString kContentPath = QStringLiteral("/static/app-content/") + kNimbAppId;
 
-// A number truncated toward zero and held inside the 64-bit range.
-qint64 truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double limit = 9.2e18;
-    return qint64(std::clamp(std::trunc(value), -limit, limit));
-}
-
-// A member that must be a number when it is there; missing counts as 0.
-double numberOr0(const Json& entry, std::string_view key)
-{
-    auto it = entry.find(std::string(key));
-    if (it == entry.end())
-        return 0;
-    if (!it->is_number())
-        throw std::invalid_argument(std::string(key) + " is no number");
-    return it->get<double>();
-}
-
 NimbContentVersions savedVersions(const PreferencesStore* store)
 {
-    NimbContentVersions saved;
     const auto text = store ? store->text(kNimbContentVersionsKey) : std::nullopt;
-    if (!text)
-        return saved;
-    const auto parsed = parseJson(text->toUtf8(), jsonLimits::contentVersions);
-    if (!parsed || !parsed->is_object())
-        return saved;
-    for (const auto& [key, version] : parsed->items()) {
-        if (version.is_number())
-            saved.insert(QString::fromStdString(key), truncated(version.get<double>()));
-    }
-    return saved;
+    return text ? readNimbContentVersions(*text) : NimbContentVersions();
 }
 
 bool storeVersions(PreferencesStore* store, const NimbContentVersions& saved)
@@ -108,43 +75,6 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
 ObservableValue& nimbContentVersion()
 {
     return nimbFamily().contentVersion();
-}
-
-QStringList nimbContentToFetch(const Json& manifest, const NimbContentVersions& saved)
-{
-    const Json& files = member(manifest, "files");
-    if (!files.is_object())
-        return {};
-    QStringList keys;
-    for (const auto& [key, entry] : files.items()) {
-        if (!entry.is_object())
-            continue;
-        const double version = numberOr0(entry, "v");
-        const double minBuild = numberOr0(entry, "min_build");
-        const QString name = QString::fromStdString(key);
-        if (version > double(kElvaneBuild) && version > double(saved.value(name, 0))
-            && double(kElvaneBuild) >= minBuild)
-            keys << name;
-    }
-    return keys;
-}
-
-std::optional<QString> nimbContentPath(const QString& folder, const QString& key)
-{
-    if (folder.isEmpty() || key.isEmpty())
-        return std::nullopt;
-    QString relative = key;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/')); // a Windows separator is one everywhere
-    const bool driveLetter
-        = relative.size() >= 2 && relative[1] == QLatin1Char(':') && relative[0].isLetter();
-    if (relative.startsWith(QLatin1Char('/')) || driveLetter
-        || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return std::nullopt;
-    const QString root = QDir::cleanPath(folder);
-    const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
-    if (!path.startsWith(root + QLatin1Char('/')))
-        return std::nullopt;
-    return path;
 }
 
 QString nimbContentFolder()
@@ -197,7 +127,7 @@ QCoro::Task<int> NimbContent::_run()
         const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
         const auto body = co_await _api.fetch(*client, url, 90s);
         const Json& bytes = member(entry, "bytes");
-        if (!body || !bytes.is_number() || truncated(bytes.get<double>()) != body->size())
+        if (!body || !bytes.is_number() || nimbTruncated(bytes.get<double>()) != body->size())
             continue;
         const auto text = decodeUtf8Strict(*body);
         if (!text || !parseJson(*body, jsonLimits::contentFile))
@@ -205,7 +135,7 @@ QCoro::Task<int> NimbContent::_run()
         if (!replaceFile(*target, text->toUtf8()))
             continue;
         const NimbContentVersions before = saved;
-        saved.insert(key, truncated(numberOr0(entry, "v")));
+        saved.insert(key, nimbTruncated(nimbNumberOr0(entry, "v")));
         if (!storeVersions(store, saved)) {
             saved = before; // the file is there, but without its version the next run fetches it again
             continue;

@@ -24,6 +24,16 @@ using NimbContentVersions = QMap<QString, qint64>;
 // Raised by one after each refresh that stored at least one file.
 ObservableValue& nimbContentVersion();
 
+// The saved versions of a "nimb.content.versions" text: its members whose value is a number,
+// truncated; nothing of a text that is no JSON object.
+NimbContentVersions readNimbContentVersions(const QString& text);
+
+// A manifest's number truncated toward zero and held inside the 64-bit range.
+qint64 nimbTruncated(double value);
+// The member `key` of a manifest entry, which must be a number when it is there; missing counts
+// as 0. Throws std::invalid_argument for one that is there but is no number.
+double nimbNumberOr0(const Json& entry, std::string_view key);
+
 // The keys of the manifest's files that are newer than this build and than the saved copy and
 // that this build may use, in manifest order. Throws std::invalid_argument when a "v" or
 // "min_build" is there but is no number.

@@ -39,4 +39,30 @@ NimbFamily& nimbFamily()
     return ElvaneApp::current().family();
 }
 
+// The catalogue's operations that read the family's state or its server.
+
+void setNimbApps(QList<NimbApp> apps)
+{
+    nimbFamily().setApps(std::move(apps));
+}
+
+const QList<NimbApp>& nimbApps()
+{
+    return nimbFamily().apps();
+}
+
+std::optional<NimbApp> nimbAppById(const QString& id)
+{
+    for (const auto& app : nimbApps()) {
+        if (app.id == id)
+            return app;
+    }
+    return std::nullopt;
+}
+
+QUrl NimbApp::webUrl(const NimbQuery& query) const
+{
+    return NimbApi::instance().url(QStringLiteral("/static/") + web + QLatin1Char('/'), query);
+}
+
 } // namespace elvane

@@ -35,16 +35,7 @@ NimbProfile readProfile(const QString& path)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > jsonLimits::profile.bytes)
         return {};
-    const auto text = decodeUtf8Strict(file.readAll());
-    if (!text || text->isEmpty())
-        return {};
-    const auto parsed = parseJson(text->toUtf8(), jsonLimits::profile);
-    NimbProfile profile;
-    if (!parsed || !parsed->is_object())
-        return profile;
-    for (const auto& [key, value] : parsed->items())
-        profile.insert(QString::fromStdString(key), textOf(value));
-    return profile;
+    return readNimbProfile(file.readAll());
 }
 
 // The whole file is replaced at once, so a sibling app reading it never sees half of it.

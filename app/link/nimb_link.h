@@ -29,6 +29,10 @@ struct NimbProfileField {
 // The nine details the family apps share, in the order they are handled and written.
 std::span<const NimbProfileField> nimbProfileFields();
 
+// The details of a shared profile file's content: the members of its JSON object as texts, or
+// none for content that is not strict UTF-8 JSON holding an object.
+NimbProfile readNimbProfile(const QByteArray& bytes);
+
 // This app's own profile details, merged by the apps page over the shared ones.
 NimbProfile nimbProfileOf();
 void setNimbProfileOf(std::function<NimbProfile()> source);

@@ -6,8 +6,6 @@
 #include "utils/preferences.h"
 
 #include <QNetworkAccessManager>
-#include <algorithm>
-#include <exception>
 
 namespace elvane {
 
@@ -20,35 +18,10 @@ ObservableValue& nimbRegistryVersion()
 
 bool applyNimbRegistry(const QString& text)
 {
-    const auto parsed = parseJson(text.toUtf8(), jsonLimits::registry);
-    if (!parsed)
+    auto apps = readNimbRegistry(text);
+    if (!apps)
         return false;
-    const Json& list = member(*parsed, "apps");
-    if (!parsed->is_object() || !list.is_array())
-        return false;
-    QList<NimbApp> apps;
-    try {
-        for (const auto& entry : list) {
-            if (!entry.is_object())
-                return false;
-            apps << NimbApp::fromJson(entry);
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (apps.size() < 2)
-        return false;
-    const bool hasSelf
-        = std::any_of(apps.cbegin(), apps.cend(), [](const NimbApp& app) { return app.id == kNimbAppId; });
-    if (!hasSelf) {
-        for (const auto& app : builtInNimbApps()) {
-            if (app.id == kNimbAppId) {
-                apps << app;
-                break;
-            }
-        }
-    }
-    setNimbApps(std::move(apps));
+    setNimbApps(std::move(*apps));
     nimbRegistryVersion().setValue(nimbRegistryVersion().toInt() + 1);
     return true;
 }

@@ -10,53 +10,6 @@
 
 namespace elvane {
 
-namespace {
-
-// One stored entry, or nothing when it is unreadable.
-SavedReadingPtr entryFrom(const Json& item)
-{
-    if (!item.is_object())
-        return nullptr;
-    const Json& at = member(item, "at");
-    const Json& cast = member(item, "cast");
-    if (!at.is_number() || !cast.is_object())
-        return nullptr;
-    qint64 millis = 0;
-    if (at.is_number_float()) {
-        const double whole = std::trunc(at.get<double>());
-        if (!std::isfinite(whole) || std::abs(whole) > 9.0e15)
-            return nullptr;
-        millis = qint64(whole);
-    } else if (at.is_number_unsigned() && at.get<quint64>() > quint64(std::numeric_limits<qint64>::max())) {
-        return nullptr;
-    } else {
-        millis = at.get<qint64>();
-    }
-    auto entry = std::make_shared<SavedReading>();
-    entry->kind = textOf(member(item, "kind"));
-    entry->at = millis;
-    entry->cast = Cast::read(entry->kind, cast);
-    return entry;
-}
-
-} // namespace
-
-Json SavedReading::toJson() const
-{
-    Json object = Json::object();
-    object["kind"] = utf8(kind);
-    object["at"] = at;
-    object["cast"] = cast->json();
-    return object;
-}
-
-const std::string& SavedReading::storedText() const
-{
-    if (_storedText.empty())
-        _storedText = toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
-    return _storedText;
-}
-
 History::History(PreferencesStore* preferences, QObject* parent)
     : QObject(parent)
     , _preferences(preferences)
@@ -72,23 +25,33 @@ void History::replace(QList<SavedReadingPtr> readings)
 QCoro::Task<> History::load()
 {
     QList<SavedReadingPtr> loaded;
-    const auto stored = _preferences ? _preferences->text(kKey) : std::nullopt;
-    if (stored) {
-        const auto list = parseJson(stored->toUtf8(), jsonLimits::history);
-        bool unreadable = !list || !list->is_array();
-        if (!unreadable) {
-            for (const auto& item : *list) {
-                if (auto entry = entryFrom(item))
-                    loaded.append(std::move(entry));
-                else
-                    unreadable = true;
-            }
+    if (_preferences) {
+        if (const auto stored = _preferences->text(kKey)) {
+            auto read = readSavedReadings(stored->toStdString());
+            loaded = std::move(read.readings);
+            if (read.broken)
+                _unreadable = *stored;
+        } else if (const auto other = _preferences->json(kKey)) {
+            _unreadable = QString::fromStdString(*other); // no text at all: kept as its JSON
         }
-        if (unreadable)
-            _unreadable = *stored;
     }
     replace(std::move(loaded));
+    if (_unreadable && keepUnreadableAside())
+        emit keptAside(_keptAsideKey);
     co_return;
+}
+
+// Nothing the user saved is destroyed: what could not be read stays under a key of its own.
+bool History::keepUnreadableAside()
+{
+    if (!_unreadable)
+        return true;
+    const QString key = kBackupKeyPrefix + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!_preferences->setText(key, *_unreadable))
+        return false;
+    _unreadable.reset();
+    _keptAsideKey = key;
+    return true;
 }
 
 QCoro::Task<SavedReadingPtr> History::add(const QString& kind, CastPtr cast)
@@ -150,15 +113,9 @@ QCoro::Task<> History::clear()
 
 void History::_save()
 {
-    if (!_preferences)
+    // Without the backup in place the old value must not be overwritten.
+    if (!_preferences || !keepUnreadableAside())
         return;
-    if (_unreadable) {
-        // Nothing the user saved is destroyed: what could not be read stays under its own key.
-        const QString backupKey = kBackupKeyPrefix + QString::number(QDateTime::currentMSecsSinceEpoch());
-        if (!_preferences->setText(backupKey, *_unreadable))
-            return; // without the backup in place the old text must not be overwritten
-        _unreadable.reset();
-    }
     size_t size = 2;
     for (const auto& entry : std::as_const(_readings))
         size += entry->storedText().size() + 1;
@@ -181,7 +138,8 @@ QString fmtIst(qint64 at)
         = { ELVANE_TR_NOOP("Jan"), ELVANE_TR_NOOP("Feb"), ELVANE_TR_NOOP("Mar"), ELVANE_TR_NOOP("Apr"),
               ELVANE_TR_NOOP("May"), ELVANE_TR_NOOP("Jun"), ELVANE_TR_NOOP("Jul"), ELVANE_TR_NOOP("Aug"),
               ELVANE_TR_NOOP("Sep"), ELVANE_TR_NOOP("Oct"), ELVANE_TR_NOOP("Nov"), ELVANE_TR_NOOP("Dec") };
-    const QDateTime india = QDateTime::fromMSecsSinceEpoch(at + 19800LL * 1000, Qt::UTC);
+    const qint64 inRange = std::clamp(at, kEarliestReadingAt, kLatestReadingAt); // no overflow below
+    const QDateTime india = QDateTime::fromMSecsSinceEpoch(inRange + 19800LL * 1000, Qt::UTC);
     const QDate date = india.date();
     const QTime time = india.time();
     return QStringLiteral("%1 %2 %3, %4:%5")

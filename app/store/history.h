@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/cast.h"
+#include "store/saved_reading.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -10,22 +10,6 @@
 namespace elvane {
 
 class PreferencesStore;
-
-// One saved reading. Entries are shared and recognised by identity, not by content.
-struct SavedReading {
-    QString kind; // "ramal" or "tarot"
-    qint64 at = 0; // milliseconds since the Unix epoch
-    CastPtr cast; // the cast exactly as the engine made it; read as Tarot for "tarot", else Ramal
-
-    Json toJson() const;
-    // toJson() as compact text; an entry never changes, so saves reuse it.
-    const std::string& storedText() const;
-
-private:
-    mutable std::string _storedText;
-};
-
-using SavedReadingPtr = std::shared_ptr<const SavedReading>;
 
 // The saved readings, newest first, at most 60, written through to the preferences store
 // under "elvane.history" after every change.
@@ -55,22 +39,31 @@ public:
     // that are in the list already are left as they are.
     QCoro::Task<> restore(QList<SavedReadingPtr> entries);
 
+    // The backup key under which the load kept a stored list it could not read, or empty.
+    QString keptAsideKey() const { return _keptAsideKey; }
+
 signals:
     void changed();
+    // The load met a stored list it could not read (wholly or in part) and kept a copy of it
+    // under `key`.
+    void keptAside(const QString& key);
 
 private:
     void replace(QList<SavedReadingPtr> readings);
+    bool keepUnreadableAside();
     void _save();
 
     PreferencesStore* _preferences;
     QList<SavedReadingPtr> _readings;
-    // The stored text as it was when a load met something unreadable; kept aside under a
-    // backup key before the first save overwrites it.
+    // The stored value as it was when a load met something unreadable, until it is kept
+    // aside under a backup key; nothing overwrites it before.
     std::optional<QString> _unreadable;
+    QString _keptAsideKey;
     std::string _storedList; // the list as last saved; its memory is reused by the next save
 };
 
-// India Standard Time for a saved reading: "1 Jan 1970, 05:30" for 0.
+// India Standard Time for a saved reading: "1 Jan 1970, 05:30" for 0. A time outside the
+// readings' years shows as the nearest end of them.
 QString fmtIst(qint64 at);
 
 } // namespace elvane

@@ -1,5 +1,7 @@
 #include "json_text.h"
 
+#include <QStringDecoder>
+
 namespace elvane {
 
 namespace {
@@ -47,6 +49,16 @@ std::optional<Json> parseJson(std::string_view text, JsonLimits limits)
         || parser.is_errored())
         return std::nullopt;
     return root;
+}
+
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
+{
+    // Stateless: a sequence cut off at the end is an error too, not something to wait for.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 std::string textOfUtf8(const Json& value)

@@ -42,6 +42,9 @@ inline std::optional<Json> parseJson(const QByteArray& bytes, JsonLimits limits)
     return parseJson(std::string_view(bytes.constData(), size_t(bytes.size())), limits);
 }
 
+// Strict UTF-8: any malformed sequence gives nothing rather than replacement characters.
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
+
 // The text form of a JSON value as texts are composed from it: a string as it is, anything
 // else as its JSON spelling ("null" for a missing value, digits for a number).
 QString textOf(const Json& value);

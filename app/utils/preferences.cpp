@@ -1,93 +1,55 @@
 #include "preferences.h"
 
-#include "utils/json_text.h"
+#include "utils/save_worker.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <array>
-#include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 #include <QStandardPaths>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 
 namespace elvane {
 
 namespace {
 
-std::optional<QString> textIn(const nlohmann::ordered_json& values, const QString& key)
+std::optional<QString> textIn(const Json& values, const QString& key)
 {
     auto it = values.find(key.toStdString());
     if (it == values.end() || !it->is_string())
         return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->get_ref<const std::string&>());
+}
+
+std::optional<qint64> integerIn(const Json& values, const QString& key)
+{
+    auto it = values.find(key.toStdString());
+    if (it == values.end() || !it->is_number_integer())
+        return std::nullopt;
+    if (it->is_number_unsigned() && it->get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+std::optional<std::string> jsonIn(const Json& values, const QString& key)
+{
+    auto it = values.find(key.toStdString());
+    if (it == values.end())
+        return std::nullopt;
+    return it->dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // Copies into the text already held, so a long text saved again and again reuses its memory.
-void storeText(nlohmann::ordered_json& slot, std::string_view value)
+void storeText(Json& slot, std::string_view value)
 {
     if (slot.is_string())
         slot.get_ref<std::string&>().assign(value);
     else
         slot = std::string(value);
 }
-
-std::optional<qint64> integerIn(const nlohmann::ordered_json& values, const QString& key)
-{
-    auto it = values.find(key.toStdString());
-    if (it == values.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
-}
-
-} // namespace
-
-JsonFilePreferences::JsonFilePreferences(QString path)
-    : _path(std::move(path))
-{
-    read();
-}
-
-QString JsonFilePreferences::defaultPath()
-{
-    const QString overridden = qEnvironmentVariable("ELVANE_PREFERENCES");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/preferences.json");
-}
-
-void JsonFilePreferences::read()
-{
-    QFile file(_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        return; // unreadable for now (permissions): start empty, and leave the file alone
-    // A file past the size limit is broken like any other: it is set aside without being read.
-    std::optional<Json> parsed;
-    if (file.size() <= jsonLimits::preferences.bytes)
-        parsed = parseJson(file.readAll(), jsonLimits::preferences);
-    file.close();
-    if (parsed && parsed->is_object()) {
-        _values = std::move(*parsed);
-        return;
-    }
-    // Keep the broken file for whoever wants to look at it, then start empty.
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = _path + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = _path + QStringLiteral(".broken-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(_path, aside))
-        _setAside = aside;
-}
-
-namespace {
 
 // How many bytes each byte takes inside a JSON string: 1, 2 for \" \\ \n \r \t, 6 for \u00XX.
 constexpr std::array<unsigned char, 256> kEscapedSize = [] {
@@ -150,19 +112,17 @@ void appendJsonString(std::string& out, std::string_view text)
     *to = '"';
 }
 
-// Renames `from` over `to` in one step, replacing what was there.
-bool replaceFile(const QString& from, const QString& to)
+} // namespace
+
+std::optional<Json> readPreferences(std::string_view content)
 {
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
-               reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()), MOVEFILE_REPLACE_EXISTING)
-        != 0;
-#else
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
+    auto values = parseJson(content, jsonLimits::preferences);
+    if (!values || !values->is_object())
+        return std::nullopt;
+    return values;
 }
 
-void serialise(const nlohmann::ordered_json& values, std::string& out)
+void writePreferences(const Json& values, std::string& out)
 {
     size_t size = 2;
     for (const auto& [key, value] : values.items())
@@ -183,25 +143,95 @@ void serialise(const nlohmann::ordered_json& values, std::string& out)
     out += '}';
 }
 
-} // namespace
-
-bool JsonFilePreferences::write()
+JsonFilePreferences::JsonFilePreferences(QString path)
+    : _path(std::move(path))
 {
-    QDir().mkpath(QFileInfo(_path).absolutePath());
-    // A new file beside the target, flushed, then renamed over it: the rename is atomic, so a
-    // crash leaves either the old file or the new one. (No fsync: every change is written,
-    // and waiting for the disk each time would make saving the history slow.)
-    QTemporaryFile file(_path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
-    serialise(_values, _written);
-    if (file.write(_written.data(), qint64(_written.size())) != qint64(_written.size()) || !file.flush())
-        return false;
+    _start.path = _path;
+    read();
+    if (_start.kind != PreferencesStart::Unreadable) {
+        removeLeftovers();
+        _worker = std::make_unique<SaveWorker>(_path);
+    }
+}
+
+JsonFilePreferences::~JsonFilePreferences() = default;
+
+QString JsonFilePreferences::defaultPath()
+{
+    const QString overridden = qEnvironmentVariable("ELVANE_PREFERENCES");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/preferences.json");
+}
+
+void JsonFilePreferences::read()
+{
+    QFile file(_path);
+    if (!file.exists())
+        return;
+    // Whatever keeps the file from being read (permissions, a disk error, a folder in its
+    // place) leaves it alone: the user's readings may all be in it.
+    if (!file.open(QIODevice::ReadOnly)) {
+        _start.kind = PreferencesStart::Unreadable;
+        return;
+    }
+    std::optional<Json> values;
+    // A file past the size limit is broken like any other: it is set aside without being read.
+    if (file.size() <= jsonLimits::preferences.bytes) {
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError || content.size() != file.size()) {
+            _start.kind = PreferencesStart::Unreadable;
+            return;
+        }
+        values = readPreferences(std::string_view(content.constData(), size_t(content.size())));
+    }
     file.close();
-    if (!replaceFile(file.fileName(), _path))
+    if (values) {
+        _values = std::move(*values);
+        return;
+    }
+    // Keep the broken file for whoever wants to look at it, then start empty.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = _path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = _path + QStringLiteral(".broken-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(_path, aside)) {
+        _start.kind = PreferencesStart::Unreadable; // what cannot be kept aside must not be written over
+        return;
+    }
+    _start.kind = PreferencesStart::SetAside;
+    _start.copy = aside;
+}
+
+// Saves that a killed process left half-done. Only names of our own making are touched, and
+// only while this store is the file's one user.
+void JsonFilePreferences::removeLeftovers() const
+{
+    const QFileInfo info(_path);
+    const QString prefix = info.fileName() + kSavingInfix;
+    const QDir folder = info.absoluteDir();
+    for (const QString& name :
+        folder.entryList({ prefix + QStringLiteral("??????") }, QDir::Files | QDir::Hidden)) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (std::all_of(suffix.begin(), suffix.end(),
+                [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+bool JsonFilePreferences::save()
+{
+    if (!_worker)
         return false;
-    file.setAutoRemove(false);
+    writePreferences(_values, _spare);
+    _spare = _worker->save(std::move(_spare));
     return true;
+}
+
+bool JsonFilePreferences::flush()
+{
+    return _worker && _worker->flush();
 }
 
 std::optional<QString> JsonFilePreferences::text(const QString& key) const
@@ -214,23 +244,28 @@ std::optional<qint64> JsonFilePreferences::integer(const QString& key) const
     return integerIn(_values, key);
 }
 
+std::optional<std::string> JsonFilePreferences::json(const QString& key) const
+{
+    return jsonIn(_values, key);
+}
+
 bool JsonFilePreferences::setUtf8Text(const QString& key, std::string_view value)
 {
     storeText(_values[key.toStdString()], value);
-    return write();
+    return save();
 }
 
 bool JsonFilePreferences::setInteger(const QString& key, qint64 value)
 {
     _values[key.toStdString()] = value;
-    return write();
+    return save();
 }
 
 bool JsonFilePreferences::remove(const QString& key)
 {
     if (_values.erase(key.toStdString()) == 0)
-        return true;
-    return write();
+        return _worker != nullptr;
+    return save();
 }
 
 } // namespace elvane

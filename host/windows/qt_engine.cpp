@@ -3,6 +3,7 @@
 // view's foreign parent. Qt's own events arrive through the runner's message loop. Built only where
 // Qt for Windows is found.
 
+#include "elvane_app.h"
 #include "embedding.h"
 #include "link/url_launcher.h"
 #include "main.h"
@@ -130,6 +131,16 @@ public:
         QQuickView* quick = controller->view.quick.get();
         // Shown once the app's first scene is complete, so its first frame is a whole one.
         QCoro::connect(elvane::appMain(*quick, appArguments(*engine)), quick, [quick, host](int) {
+            if (quick->source().isEmpty()) {
+                // The app already runs on these preferences and came forward: this runner ends
+                // before its window is ever shown.
+                PostQuitMessage(0);
+                return;
+            }
+            if (elvane::ElvaneApp::exists()) {
+                QObject::connect(&elvane::ElvaneApp::current(), &elvane::ElvaneApp::activationRequested,
+                    quick, [host] { bringWindowToFront(GetAncestor(host, GA_ROOT)); });
+            }
             quick->show();
             RECT client {};
             GetClientRect(host, &client);

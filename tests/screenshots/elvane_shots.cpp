@@ -9,6 +9,7 @@
 #include "quick_support.h"
 #include "screens/tarot_card.h"
 #include "test_app.h"
+#include "utils/messages.h"
 #include "utils/preferences.h"
 
 #include <QCommandLineParser>
@@ -203,6 +204,21 @@ int main(int argc, char* argv[])
                 click("backButton");
             app.showSection(ElvaneApp::Tarot);
             click("languageButton");
+        } else if (scene.startsWith("notice-")) {
+            // The notices at start about saved values found broken or unreadable.
+            if (find("backButton"))
+                click("backButton");
+            app.messages().dismiss();
+            app.showSection(ElvaneApp::Tarot);
+            scrollTo(0);
+            const QString path = "/home/asha/.local/share/TALVEN/Elvane/preferences.json";
+            const QString text = scene == "notice-broken" ? ElvaneApp::startNotice(
+                                     { PreferencesStart::SetAside, path, path + ".broken-20260101-093000" })
+                : scene == "notice-unreadable"
+                ? ElvaneApp::startNotice({ PreferencesStart::Unreadable, path, {} })
+                : ElvaneApp::keptAsideNotice(path, History::kBackupKeyPrefix + "1767225600000");
+            app.messages().show(text, QString(), {}, Messages::kUntilAnswered);
+            settle(600);
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",

@@ -30,6 +30,14 @@ std::optional<qint64> MemoryPreferences::integer(const QString& key) const
     return it->get<qint64>();
 }
 
+std::optional<std::string> MemoryPreferences::json(const QString& key) const
+{
+    auto it = _values.find(key.toStdString());
+    if (it == _values.end())
+        return std::nullopt;
+    return it->dump();
+}
+
 bool MemoryPreferences::setUtf8Text(const QString& key, std::string_view value)
 {
     ++writes;

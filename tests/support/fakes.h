@@ -16,18 +16,23 @@
 
 namespace elvane::testing {
 
-// Preferences in memory; can be told to fail its writes.
+// Preferences in memory; can be told to fail its writes and how it found its file at start.
 class MemoryPreferences final : public PreferencesStore {
 public:
     std::optional<QString> text(const QString& key) const override;
     std::optional<qint64> integer(const QString& key) const override;
+    std::optional<std::string> json(const QString& key) const override;
     bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
+    PreferencesStart start() const override { return startedAs; }
     QStringList keys() const;
+    // Stores any JSON value, as a file written by someone else may hold it.
+    void setJson(const QString& key, const Json& value) { _values[key.toStdString()] = value; }
 
     bool failWrites = false;
     int writes = 0;
+    PreferencesStart startedAs;
 
 private:
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();

@@ -1,0 +1,111 @@
+// What the app says once at start about saved values it found broken or could not read: losing
+// readings silently would look like success.
+
+#include "store/history.h"
+#include "test_app.h"
+#include "utils/messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace elvane;
+using namespace elvane::testing;
+
+namespace {
+
+// The notices of a start on `preferences`, once the event loop has run.
+QStringList noticesOf(std::unique_ptr<PreferencesStore> preferences)
+{
+    TestApp app({ .preferences = std::move(preferences), .loadData = false, .initialise = true });
+    Messages& messages = app->messages();
+    QStringList shown;
+    QCoreApplication::sendPostedEvents(); // the notices wait for the window, which is up by now
+    while (messages.showing()) {
+        if (!messages.persistent())
+            shown << QStringLiteral("(goes by itself)");
+        shown << messages.text();
+        messages.dismiss();
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestStartNotices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneNoticeSaysWhereTheCopyIs_data()
+    {
+        QTest::addColumn<int>("start"); // PreferencesStart::Kind
+        QTest::addColumn<QString>("history"); // the stored "elvane.history", when there is one
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected"); // empty: no notice at all
+        const QString path = "/home/asha/.local/share/TALVEN/Elvane/preferences.json";
+        const QString copy = path + ".broken-20260101-000000";
+        QTest::newRow("sound") << int(PreferencesStart::Sound) << QString() << "en" << QString();
+        QTest::newRow("sound readings") << int(PreferencesStart::Sound) << "[]"
+                                        << "en" << QString();
+        QTest::newRow("file set aside") << int(PreferencesStart::SetAside) << QString() << "en"
+                                        << "Your saved readings and settings could not be read. The damaged "
+                                           "file was kept as "
+                + copy + ".";
+        QTest::newRow("file set aside, in Hindi")
+            << int(PreferencesStart::SetAside) << QString() << "hi"
+            << "आपके सहेजे गए फलादेशों और सेटिंग को पढ़ा नहीं जा सका। खराब फ़ाइल को " + copy + " के रूप में रख लिया गया है।";
+        QTest::newRow("file unreadable") << int(PreferencesStart::Unreadable) << QString() << "en"
+                                         << "Your saved readings and settings in " + path
+                + " cannot be read. Nothing will be saved until the app is started again, so that file "
+                  "is not overwritten.";
+        QTest::newRow("readings kept aside") << int(PreferencesStart::Sound) << "[{\"kind\":"
+                                             << "en"
+                                             << "Some saved readings could not be read. A copy of them was "
+                                                "kept in "
+                + path + " under \"" + History::kBackupKeyPrefix;
+    }
+
+    void oneNoticeSaysWhereTheCopyIs()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, history);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        auto preferences = std::make_unique<MemoryPreferences>();
+        preferences->startedAs.kind = PreferencesStart::Kind(start);
+        preferences->startedAs.path = "/home/asha/.local/share/TALVEN/Elvane/preferences.json";
+        preferences->startedAs.copy = preferences->startedAs.path + ".broken-20260101-000000";
+        preferences->setText("app_lang", lang);
+        if (!history.isNull())
+            preferences->setText(History::kKey, history);
+
+        const QStringList notices = noticesOf(std::move(preferences));
+        if (expected.isEmpty()) {
+            QCOMPARE(notices, QStringList());
+            return;
+        }
+        QCOMPARE(notices.size(), 1); // one notice, which stays until it is answered
+        QVERIFY2(notices.front().startsWith(expected), qPrintable(notices.front()));
+    }
+
+    // The whole way from a broken file on disk to the notice.
+    void brokenFileOnDiskIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"x\":" + QByteArray(100000, '['));
+        file.close();
+        auto preferences = std::make_unique<JsonFilePreferences>(path);
+        const QString copy = preferences->setAsidePath();
+        QVERIFY(QFile::exists(copy));
+        const QStringList notices = noticesOf(std::move(preferences));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.front().endsWith(copy + "."), qPrintable(notices.front()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartNotices)
+#include "test_start_notices.moc"
