@@ -19,13 +19,15 @@ HudMenu {
     }
 
     contentItem: ListView {
+        id: list
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > menu.height : false
         clip: true
         currentIndex: menu.currentIndex
+        // Always shown while the list is longer than the menu: the sign that there is more.
         ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
+            policy: list.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             minimumSize: 0.1
         }
     }

@@ -159,6 +159,8 @@ int main(int argc, char* argv[])
             scrollTo(900);
         } else if (scene == "report") {
             // Makes the shown Ramal reading's report (into ELVANE_REPORTS_DIR when set).
+            if (find("figureCardClose"))
+                click("figureCardClose");
             app.showSection(ElvaneApp::Ramal);
             scrollTo(5000);
             click("reportButton");
