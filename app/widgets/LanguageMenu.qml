@@ -18,16 +18,18 @@ HudMenu {
         currentIndex = I18n.langIndex
     }
 
+    // The items (48 each) do not all fit in the window's height.
+    readonly property bool scrolls: I18n.languages.length * 48 + topPadding + bottomPadding > height
+
     contentItem: ListView {
-        id: list
         implicitHeight: contentHeight
         model: menu.contentModel
-        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > menu.height : false
+        interactive: menu.scrolls
         clip: true
         currentIndex: menu.currentIndex
         // Always shown while the list is longer than the menu: the sign that there is more.
         ScrollBar.vertical: ScrollBar {
-            policy: list.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            policy: menu.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             minimumSize: 0.1
         }
     }
