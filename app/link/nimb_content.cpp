@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,17 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
     return true;
 }
 
+// Windows gives these names to devices, in every folder and with any extension.
+bool isReservedDeviceName(const QString& step)
+{
+    static const QRegularExpression device(
+        QStringLiteral(
+            "^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|COM[0-9\u00B9\u00B2\u00B3]|LPT[0-9\u00B9\u00B2\u00B3])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString stem = step.section(QLatin1Char('.'), 0, 0).trimmed();
+    return device.match(stem).hasMatch();
+}
+
 } // namespace
 
 ObservableValue& nimbContentVersion()
@@ -137,14 +149,30 @@ std::optional<QString> nimbContentPath(const QString& folder, const QString& key
     relative.replace(QLatin1Char('\\'), QLatin1Char('/')); // a Windows separator is one everywhere
     const bool driveLetter
         = relative.size() >= 2 && relative[1] == QLatin1Char(':') && relative[0].isLetter();
-    if (relative.startsWith(QLatin1Char('/')) || driveLetter
-        || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    if (relative.startsWith(QLatin1Char('/')) || driveLetter)
         return std::nullopt;
+    for (const QString& step : relative.split(QLatin1Char('/'))) {
+        if (step == QLatin1String("..") || !nimbIsPortableName(step))
+            return std::nullopt;
+    }
     const QString root = QDir::cleanPath(folder);
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
     if (!path.startsWith(root + QLatin1Char('/')))
         return std::nullopt;
     return path;
+}
+
+bool nimbIsPortableName(const QString& step)
+{
+    if (step.isEmpty() || step == QLatin1String("."))
+        return true;
+    for (const QChar c : step) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"<>:\"|?*").contains(c))
+            return false;
+    }
+    if (step.endsWith(QLatin1Char('.')) || step.endsWith(QLatin1Char(' ')))
+        return false;
+    return !isReservedDeviceName(step);
 }
 
 QString nimbContentFolder()
@@ -194,10 +222,14 @@ QCoro::Task<int> NimbContent::_run()
         const auto target = nimbContentPath(_folder, key);
         if (!target)
             continue; // a key that leads outside the content folder is never fetched
-        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
-        const auto body = co_await _api.fetch(*client, url, 90s);
         const Json& bytes = member(entry, "bytes");
-        if (!body || !bytes.is_number() || truncated(bytes.get<double>()) != body->size())
+        const qint64 announced = bytes.is_number() ? truncated(bytes.get<double>()) : -1;
+        if (announced < 0 || announced > jsonLimits::contentFile.bytes)
+            continue;
+        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
+        // Reading stops as soon as the body passes its announced length.
+        const auto body = co_await _api.fetch(*client, url, 90s, announced);
+        if (!body || body->size() != announced)
             continue;
         const auto text = decodeUtf8Strict(*body);
         if (!text || !parseJson(*body, jsonLimits::contentFile))
