@@ -3,11 +3,13 @@
 #include "engine/random_source.h"
 #include "i18n/i18n.h"
 #include "link/nimb_api.h"
+#include "link/nimb_archive.h"
 #include "link/nimb_clock.h"
 #include "link/nimb_content.h"
 #include "link/nimb_family.h"
 #include "link/nimb_hookup.h"
 #include "link/nimb_link.h"
+#include "link/nimb_platform.h"
 #include "link/url_launcher.h"
 #include "report/report_service.h"
 #include "store/history.h"
@@ -63,6 +65,8 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
         _clock.get(),
         services.contentFolder.isEmpty() ? nimbContentFolder() : services.contentFolder,
         services.profilePath.isEmpty() ? nimbProfilePath() : services.profilePath,
+        std::move(services.nimbPlatform),
+        services.updateKey.isEmpty() ? nimbBuildUpdateKey() : services.updateKey,
     });
     _history = std::make_unique<History>(_preferences.get());
 }
@@ -71,6 +75,7 @@ ElvaneApp::~ElvaneApp()
 {
     // Members go in the reverse order of their making. The app stays current until they have
     // all gone, so what they do on the way out still finds the members made before them.
+    _exitHook = nullptr;
     _data.reset();
     _history.reset();
     _family.reset();
@@ -123,6 +128,24 @@ void ElvaneApp::showSection(Section section)
         return;
     _section = section;
     emit sectionChanged();
+}
+
+void ElvaneApp::setExitHook(std::function<void()> hook)
+{
+    _exitHook = std::move(hook);
+}
+
+void ElvaneApp::requestExit()
+{
+    // Taken out first: the hook may set another, and it runs only once.
+    const std::function<void()> hook = std::exchange(_exitHook, nullptr);
+    if (hook)
+        hook();
+}
+
+void ElvaneApp::flushSaves()
+{
+    // The preferences store writes each change before it returns, so nothing is pending yet.
 }
 
 QStringList ElvaneApp::ramalTopics() const

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -19,6 +20,7 @@ class Messages;
 class NimbApi;
 class NimbClock;
 class NimbFamily;
+class NimbPlatform;
 class PreferencesStore;
 class RandomSource;
 class ReportService;
@@ -41,6 +43,8 @@ struct AppServices {
     std::unique_ptr<ReportService> reports; // the embedded PDF service when empty
     QString contentFolder; // the family content folder; the app's own when empty
     QString profilePath; // the shared profile file; the family's usual place when empty
+    std::unique_ptr<NimbPlatform> nimbPlatform; // the system's own when empty
+    QByteArray updateKey; // the build's update key when empty
 
     // The desktop's services, with the family server taken from the command line or environment.
     static AppServices desktop(const QStringList& arguments);
@@ -108,6 +112,18 @@ public:
     QStringList ramalTopics() const;
     QStringList tarotTopics() const;
 
+    // What must happen when the user closes the app, while its window still exists: at most one
+    // hook, a new one replacing the last; an empty one removes it.
+    void setExitHook(std::function<void()> hook);
+    bool hasExitHook() const { return bool(_exitHook); }
+    // Finishes the preferences writes still under way, for an end of the process that does not
+    // come back through the event loop.
+    void flushSaves();
+
+public slots:
+    // The user closes the app: runs the exit hook once; then the app may end.
+    void requestExit();
+
 signals:
     void sectionChanged();
     void dataChanged();
@@ -126,6 +142,7 @@ private:
     std::unique_ptr<History> _history;
     Section _section = Tarot;
     std::shared_ptr<const ElvaneData> _data;
+    std::function<void()> _exitHook;
 };
 
 } // namespace elvane
