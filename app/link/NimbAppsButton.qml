@@ -31,36 +31,34 @@ RowLayout {
         Accessible.name: model.tooltip
         onClicked: Notifier.openAppsPage()
 
-        contentItem: Item {
-            implicitWidth: 24
-            implicitHeight: 24
-            Icon {
+        contentItem: Icon {
+            name: "apps"
+            size: 22
+            color: Theme.onSurface
+        }
+
+        // Outside the content item, which the control may make late: the count over the icon's
+        // top right corner.
+        Rectangle {
+            objectName: "nimbUpdateBadge"
+            visible: model.count > 0
+            x: apps.width / 2 + 2
+            y: 4
+            width: Math.max(16, badgeText.implicitWidth + 8)
+            height: 16
+            radius: 8
+            color: Theme.rose
+            border.width: 1
+            border.color: Theme.bars
+            Label {
+                id: badgeText
+                objectName: "nimbUpdateBadgeText"
                 anchors.centerIn: parent
-                name: "apps"
-                size: 22
-                color: Theme.onSurface
-            }
-            Rectangle {
-                objectName: "nimbUpdateBadge"
-                visible: model.count > 0
-                x: parent.width - width / 2 - 2
-                y: -4
-                width: Math.max(16, badgeText.implicitWidth + 8)
-                height: 16
-                radius: 8
-                color: Theme.rose
-                border.width: 1
-                border.color: Theme.bars
-                Label {
-                    id: badgeText
-                    objectName: "nimbUpdateBadgeText"
-                    anchors.centerIn: parent
-                    text: model.count
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
-                    color: "white"
-                }
+                text: model.count
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: "white"
             }
         }
     }

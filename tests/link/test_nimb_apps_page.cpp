@@ -82,7 +82,8 @@ private slots:
         _app = std::make_unique<TestApp>(TestAppOptions { .familyApi = _family->makeApi(),
             .contentFolder = _temp->filePath("content"),
             .profilePath = profilePath(),
-            .nimbPlatform = std::make_unique<FakeNimbPlatform>(_temp->path()) });
+            .nimbPlatform = std::make_unique<FakeNimbPlatform>(_temp->path()),
+            .startupUpdateCheck = true });
         _family->server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
     }
 

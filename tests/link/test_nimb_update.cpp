@@ -40,7 +40,8 @@ class TestNimbUpdate : public QObject {
             .familyApi = _family->makeApi(),
             .contentFolder = _temp->filePath("content"),
             .profilePath = _temp->filePath("profile.json"),
-            .nimbPlatform = std::move(platform) });
+            .nimbPlatform = std::move(platform),
+            .startupUpdateCheck = true });
         _shown.clear();
         Messages& messages = _app->app().messages();
         connect(&messages, &Messages::currentChanged, &messages, [this, &messages] {

@@ -3,6 +3,7 @@
 #include "engine/elvane_data.h"
 #include "i18n/i18n.h"
 #include "link/nimb_api.h"
+#include "link/nimb_family.h"
 #include "link/nimb_platform.h"
 #include "update_signing.h"
 
@@ -50,6 +51,8 @@ TestApp::TestApp(TestAppOptions options)
     services.contentFolder = options.contentFolder;
     services.profilePath = options.profilePath;
     _app = std::make_unique<ElvaneApp>(std::move(services));
+    if (!options.startupUpdateCheck)
+        _app->family().updates().beginStartupCheck(); // as if it had run already
 
     const CatalogueAssets assets(
         options.catalogue ? options.catalogue : ResourceAssets().read("assets/i18n.json"));

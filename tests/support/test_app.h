@@ -26,6 +26,9 @@ struct TestAppOptions {
     QString profilePath;
     std::unique_ptr<NimbPlatform> nimbPlatform; // the system's own when empty: no Windows builds
     QByteArray updateKey; // the local family server's test key when empty
+    // Whether the apps button's start-up update check runs when a window shows the home shell.
+    // Off by default: a check still fetching when the test's app goes would come back to nothing.
+    bool startupUpdateCheck = false;
 };
 
 class TestApp {
