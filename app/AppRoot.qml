@@ -50,6 +50,16 @@ Item {
             const page = pages.push("screens/ReadingPage.qml", { kind: kind, cast: cast, time: time })
             page.back.connect(() => pages.pop())
         }
+        function onOpenAppsPage() {
+            const page = pages.push("link/NimbAppsPage.qml")
+            page.back.connect(() => pages.pop())
+        }
+    }
+
+    Loader {
+        // the progress of an update the user asked for, made when one starts
+        active: NimbUpdateProgress.active || item !== null
+        source: "link/NimbUpdateDialog.qml"
     }
 
     Loader {

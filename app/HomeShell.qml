@@ -80,6 +80,7 @@ T.Page {
                 font.letterSpacing: 1.2
                 Layout.fillWidth: true
             }
+            NimbAppsButton {}
             LanguageMenuButton {}
         }
     }

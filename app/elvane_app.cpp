@@ -4,11 +4,13 @@
 #include "engine/words.h"
 #include "i18n/i18n.h"
 #include "link/nimb_api.h"
+#include "link/nimb_archive.h"
 #include "link/nimb_clock.h"
 #include "link/nimb_content.h"
 #include "link/nimb_family.h"
 #include "link/nimb_hookup.h"
 #include "link/nimb_link.h"
+#include "link/nimb_platform.h"
 #include "link/url_launcher.h"
 #include "report/report_service.h"
 #include "store/history.h"
@@ -67,6 +69,8 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
         _clock.get(),
         services.contentFolder.isEmpty() ? nimbContentFolder() : services.contentFolder,
         services.profilePath.isEmpty() ? nimbProfilePath() : services.profilePath,
+        std::move(services.nimbPlatform),
+        services.updateKey.isEmpty() ? nimbBuildUpdateKey() : services.updateKey,
     });
     _history = std::make_unique<History>(_preferences.get());
     if (_instance)
@@ -78,6 +82,7 @@ ElvaneApp::~ElvaneApp()
     flushSaves();
     // Members go in the reverse order of their making. The app stays current until they have
     // all gone, so what they do on the way out still finds the members made before them.
+    _exitHook = nullptr;
     _data.reset();
     _history.reset();
     _family.reset();
@@ -181,6 +186,19 @@ void ElvaneApp::showSection(Section section)
         return;
     _section = section;
     emit sectionChanged();
+}
+
+void ElvaneApp::setExitHook(std::function<void()> hook)
+{
+    _exitHook = std::move(hook);
+}
+
+void ElvaneApp::requestExit()
+{
+    // Taken out first: the hook may set another, and it runs only once.
+    const std::function<void()> hook = std::exchange(_exitHook, nullptr);
+    if (hook)
+        hook();
 }
 
 QStringList ElvaneApp::ramalTopics() const

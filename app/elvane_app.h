@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -19,6 +20,7 @@ class Messages;
 class NimbApi;
 class NimbClock;
 class NimbFamily;
+class NimbPlatform;
 class PreferencesStore;
 struct PreferencesStart;
 class RandomSource;
@@ -44,6 +46,8 @@ struct AppServices {
     QString contentFolder; // the family content folder; the app's own when empty
     QString profilePath; // the shared profile file; the family's usual place when empty
     std::unique_ptr<SingleInstance> instance; // the claim on the preferences file; none in tests
+    std::unique_ptr<NimbPlatform> nimbPlatform; // the system's own when empty
+    QByteArray updateKey; // the build's update key when empty
 
     // The desktop's services, with the family server taken from the command line or environment.
     static AppServices desktop(const QStringList& arguments);
@@ -122,6 +126,14 @@ public:
     static QString startNotice(const PreferencesStart& start);
     // The notice for stored readings kept under `key` of the preferences file `path`.
     static QString keptAsideNotice(const QString& path, const QString& key);
+    // What must happen when the user closes the app, while its window still exists: at most one
+    // hook, a new one replacing the last; an empty one removes it.
+    void setExitHook(std::function<void()> hook);
+    bool hasExitHook() const { return bool(_exitHook); }
+
+public slots:
+    // The user closes the app: runs the exit hook once; then the app may end.
+    void requestExit();
 
 signals:
     void sectionChanged();
@@ -147,6 +159,7 @@ private:
     std::unique_ptr<History> _history;
     Section _section = Tarot;
     std::shared_ptr<const ElvaneData> _data;
+    std::function<void()> _exitHook;
 };
 
 } // namespace elvane

@@ -87,6 +87,10 @@ QCoro::Task<int> appMain(QQuickView& window, ElvaneApp& app, const AssetReader& 
     }
 
     app.initialise();
+    // The user closes the window: the app's exit hook (an update to install) runs while the
+    // window still exists. Both hosts close the window this way.
+    // (By name: the signal's argument type is private to Qt Quick.)
+    QObject::connect(&window, SIGNAL(closing(QQuickCloseEvent*)), &app, SLOT(requestExit()));
     window.setSource(QUrl(QStringLiteral("qrc:/Elvane/AppRoot.qml")));
     if (window.status() != QQuickView::Ready) {
         for (const auto& error : window.errors())

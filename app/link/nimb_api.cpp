@@ -4,11 +4,13 @@
 #include "link/nimb_clock.h"
 #include "link/nimb_family.h"
 
-#include <QCoro/QCoroNetworkReply>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
+#include <coroutine>
 
 namespace elvane {
 
@@ -44,7 +46,82 @@ QString component(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+// How much of a body is taken from the reply at a time, and how much the reply may hold unread:
+// a body never sits in memory whole unless its reader keeps it.
+constexpr qint64 kPiece = 64 * 1024;
+
+// A deadline that a zero time-out leaves open.
+QDeadlineTimer deadlineIn(std::chrono::milliseconds timeout)
+{
+    return timeout.count() > 0 ? QDeadlineTimer(timeout) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 } // namespace
+
+// Wakes a streamed GET when its reply has something new (a head, a piece of body, its end) or
+// its wait has run out. A reply signals several times in a row; however many signals come, the
+// waiting coroutine is resumed once, later from the event loop, and never after this is gone
+// (the resumption is posted to this object, so it dies with it).
+class NimbReplyEvents : public QObject {
+    Q_OBJECT
+
+public:
+    NimbReplyEvents()
+    {
+        _timer.setSingleShot(true);
+        connect(&_timer, &QTimer::timeout, this, &NimbReplyEvents::wake);
+    }
+
+    void changed()
+    {
+        _pending = true;
+        wake();
+    }
+
+    // Waits until something has changed since the last wait, or `wait` has passed (below zero:
+    // no bound).
+    auto next(std::chrono::milliseconds wait)
+    {
+        struct Awaiter {
+            NimbReplyEvents& events;
+            std::chrono::milliseconds wait;
+            bool await_ready() const noexcept { return events._pending; }
+            void await_suspend(std::coroutine_handle<> waiter) noexcept
+            {
+                events._waiter = waiter;
+                if (wait.count() >= 0)
+                    events._timer.start(wait);
+            }
+            void await_resume() noexcept
+            {
+                events._pending = false;
+                events._timer.stop();
+            }
+        };
+        return Awaiter { *this, wait };
+    }
+
+private:
+    void wake()
+    {
+        if (!_waiter || _wakeQueued)
+            return;
+        _wakeQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                _wakeQueued = false;
+                if (const auto waiter = std::exchange(_waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool _pending = false;
+    bool _wakeQueued = false;
+    std::coroutine_handle<> _waiter;
+    QTimer _timer;
+};
 
 NimbApi::NimbApi()
     : _baseUrl(defaultBaseUrl())
@@ -127,8 +204,8 @@ void NimbApi::prepare(QNetworkRequest&) const
 {
 }
 
-QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(
-    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout) const
+QCoro::Task<NimbStreamEnd> NimbApi::stream(QNetworkAccessManager& client, QUrl url, NimbStreamLimits limits,
+    std::function<bool(QByteArrayView)> sink, std::function<bool(const NimbHead&)> headCheck) const
 {
     QNetworkRequest request(url);
     // Requests carry no credentials: cookies are neither sent nor kept.
@@ -138,23 +215,91 @@ QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         client.get(request), [](QNetworkReply* r) { r->deleteLater(); });
-    // The time-out bounds the whole exchange, not only a pause between two chunks.
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(timeoutFor(timeout));
-    if (!finished) {
+    reply->setReadBufferSize(kPiece);
+    NimbReplyEvents events;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &events, &NimbReplyEvents::changed);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &events, &NimbReplyEvents::changed);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &events, &NimbReplyEvents::changed);
+
+    const auto scaled = [this](std::chrono::milliseconds t) { return t.count() > 0 ? timeoutFor(t) : t; };
+    const QDeadlineTimer whole = deadlineIn(scaled(limits.whole));
+    QDeadlineTimer step = deadlineIn(scaled(limits.head));
+    NimbStreamEnd end;
+    bool headSeen = false;
+    const auto stop = [&](NimbStreamEnd::Kind kind) {
         reply->abort();
-        co_return std::nullopt;
+        end.kind = kind;
+        return end;
+    };
+
+    for (;;) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!headSeen && status.isValid()) {
+            headSeen = true;
+            end.head.status = status.toInt();
+            bool known = false;
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (known)
+                end.head.length = length;
+            if (headCheck && !headCheck(end.head))
+                co_return stop(NimbStreamEnd::Stopped);
+            if (limits.maxBytes >= 0 && end.head.length && *end.head.length > limits.maxBytes)
+                co_return stop(NimbStreamEnd::TooLong);
+            step = deadlineIn(scaled(limits.gap));
+        }
+        if (headSeen) {
+            while (reply->bytesAvailable() > 0) {
+                const QByteArray piece = reply->read(kPiece);
+                end.received += piece.size();
+                if (limits.maxBytes >= 0 && end.received > limits.maxBytes)
+                    co_return stop(NimbStreamEnd::TooLong);
+                if (sink && !sink(piece))
+                    co_return stop(NimbStreamEnd::Stopped);
+                step = deadlineIn(scaled(limits.gap));
+            }
+        }
+        if (reply->isFinished())
+            break;
+        qint64 wait = -1; // no bound
+        for (const QDeadlineTimer& deadline : { whole, step }) {
+            if (!deadline.isForever())
+                wait = wait < 0 ? deadline.remainingTime() : std::min(wait, deadline.remainingTime());
+        }
+        if (wait == 0)
+            co_return stop(NimbStreamEnd::TimedOut);
+        co_await events.next(std::chrono::milliseconds(wait));
     }
-    if (reply->error() != QNetworkReply::NoError)
+    end.kind = reply->error() == QNetworkReply::NoError && headSeen ? NimbStreamEnd::Complete
+                                                                    : NimbStreamEnd::Failed;
+    co_return end;
+}
+
+QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(
+    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout, qint64 maxBytes) const
+{
+    QByteArray body;
+    // Named, not temporaries of the awaited call: this compiler destroys such temporaries twice.
+    const NimbStreamLimits limits { .whole = timeout, .maxBytes = maxBytes };
+    const std::function<bool(QByteArrayView)> sink = [&body](QByteArrayView piece) {
+        body.append(piece);
+        return true;
+    };
+    const std::function<bool(const NimbHead&)> headCheck = [&body, maxBytes](const NimbHead& head) {
+        // Only a 200 is read at all; an announced length within the limit is room made once.
+        if (head.status == 200 && head.length && maxBytes >= 0 && *head.length <= maxBytes)
+            body.reserve(*head.length);
+        return head.status == 200;
+    };
+    const NimbStreamEnd end = co_await stream(client, std::move(url), limits, sink, headCheck);
+    if (end.kind != NimbStreamEnd::Complete)
         co_return std::nullopt;
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-        co_return std::nullopt;
-    co_return reply->readAll();
+    co_return body;
 }
 
 QCoro::Task<std::optional<QString>> NimbApi::fetchText(
-    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout) const
+    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout, qint64 maxBytes) const
 {
-    const auto body = co_await fetch(client, std::move(url), timeout);
+    const auto body = co_await fetch(client, std::move(url), timeout, maxBytes);
     if (!body)
         co_return std::nullopt;
     co_return decodeUtf8Strict(*body);
@@ -163,10 +308,13 @@ QCoro::Task<std::optional<QString>> NimbApi::fetchText(
 QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(QNetworkAccessManager& client, QUrl url,
     std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits) const
 {
-    auto text = co_await fetchText(client, std::move(url), timeout);
+    const auto body = co_await fetch(client, std::move(url), timeout, limits.bytes);
+    if (!body)
+        co_return std::nullopt;
+    auto text = decodeUtf8Strict(*body);
     if (!text)
         co_return std::nullopt;
-    auto value = parseJson(text->toUtf8(), limits);
+    auto value = parseJson(*body, limits);
     if (!value || !shape(*value))
         co_return std::nullopt;
     co_return NimbJson { std::move(*text), std::move(*value) };
@@ -180,3 +328,5 @@ QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(
 }
 
 } // namespace elvane
+
+#include "nimb_api.moc"

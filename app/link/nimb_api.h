@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,6 +46,38 @@ inline bool nimbIsObject(const Json& value)
 {
     return value.is_object();
 }
+
+// How long a streamed GET may take and how much of its body it reads. A zero time-out does not
+// bound anything.
+struct NimbStreamLimits {
+    std::chrono::milliseconds whole { 0 }; // from sending to the end of the body
+    std::chrono::milliseconds head { 0 }; // from sending to the response head
+    std::chrono::milliseconds gap { 0 }; // from the head to the first piece of the body, and between two
+    qint64 maxBytes = -1; // a body that grows (or is announced) longer is refused; -1: any length
+};
+
+// The response head as far as the family calls read it.
+struct NimbHead {
+    int status = 0;
+    std::optional<qint64> length; // the announced content length, when there is one
+};
+
+// How a streamed GET ended.
+struct NimbStreamEnd {
+    enum Kind {
+        Complete, // the whole body arrived
+        Stopped, // the head check or the body sink stopped reading
+        TimedOut,
+        TooLong, // the body passed limits.maxBytes, or its announced length did
+        Failed, // a network error, a broken connection, a cut body
+    };
+    Kind kind = Failed;
+    NimbHead head; // status 0 when no head arrived
+    qint64 received = 0;
+};
+
+// Strict UTF-8: any malformed sequence gives nothing rather than replacement characters.
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
 
 // The family server as every family call sees it: the base address setting, the minute stamp,
 // the HTTP clients and the one GET sequence (time-out, status 200, strict UTF-8, JSON shape)
@@ -87,13 +120,21 @@ public:
     // A client for one call or one series of calls: no redirects followed, no cookies kept.
     std::unique_ptr<QNetworkAccessManager> newClient() const;
 
-    // GET with `timeout` bounding the whole exchange; the body only for a complete status 200.
-    QCoro::Task<std::optional<QByteArray>> fetch(
-        QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout) const;
+    // GET that hands the body to `sink` piece by piece as it arrives, never holding more than a
+    // piece of it; `headCheck` sees the head first and may refuse it. Either stops the transfer by
+    // answering false. Time-outs and the length limit end it too, and say so.
+    QCoro::Task<NimbStreamEnd> stream(QNetworkAccessManager& client, QUrl url, NimbStreamLimits limits,
+        std::function<bool(QByteArrayView)> sink, std::function<bool(const NimbHead&)> headCheck = {}) const;
+
+    // GET with `timeout` bounding the whole exchange; the body only for a complete status 200 of
+    // at most `maxBytes` (reading stops as soon as it grows longer).
+    QCoro::Task<std::optional<QByteArray>> fetch(QNetworkAccessManager& client, QUrl url,
+        std::chrono::milliseconds timeout, qint64 maxBytes = jsonLimits::familyAnswer.bytes) const;
     // The same, decoded strictly as UTF-8.
-    QCoro::Task<std::optional<QString>> fetchText(
-        QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout) const;
-    // The same, parsed as JSON within `limits` whose value passes `shape`.
+    QCoro::Task<std::optional<QString>> fetchText(QNetworkAccessManager& client, QUrl url,
+        std::chrono::milliseconds timeout, qint64 maxBytes = jsonLimits::familyAnswer.bytes) const;
+    // The same, parsed as JSON within `limits` (whose size also caps the reading) whose value
+    // passes `shape`.
     QCoro::Task<std::optional<NimbJson>> fetchJson(QNetworkAccessManager& client, QUrl url,
         std::chrono::milliseconds timeout, NimbShape shape,
         JsonLimits limits = jsonLimits::familyAnswer) const;

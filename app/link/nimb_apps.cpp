@@ -3,6 +3,9 @@
 
 #include "nimb_apps.h"
 
+#include "link/nimb_family.h"
+#include "link/nimb_link_text.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -12,16 +15,19 @@ namespace elvane {
 namespace {
 
 const NimbSection kSections[] = {
-    { QStringLiteral("general"), QStringLiteral("🌐"), QStringLiteral("General purpose apps"),
-        QStringLiteral("Everyday apps for everyone.") },
-    { QStringLiteral("social"), QStringLiteral("💬"), QStringLiteral("Social & communication"),
-        QStringLiteral("Chat, mail, photos and videos with the people you know.") },
-    { QStringLiteral("business"), QStringLiteral("💼"), QStringLiteral("Business apps"),
-        QStringLiteral("Run a shop or a trade — credit, stock, sales and books.") },
-    { QStringLiteral("occult"), QStringLiteral("🔮"), QStringLiteral("Specialised: Astrology & occult"),
-        QStringLiteral("Expert tools for astrologers, numerologists and readers — and for their clients.") },
-    { QStringLiteral("vaastu"), QStringLiteral("🧭"), QStringLiteral("Specialised: Vaastu & home"),
-        QStringLiteral("Expert tools for Vaastu consultants, architects and home owners.") },
+    { QStringLiteral("general"), QStringLiteral("🌐"), QStringLiteral(ELVANE_RT_NOOP("General purpose apps")),
+        QStringLiteral(ELVANE_RT_NOOP("Everyday apps for everyone.")) },
+    { QStringLiteral("social"), QStringLiteral("💬"), QStringLiteral(ELVANE_RT_NOOP("Social & communication")),
+        QStringLiteral(ELVANE_RT_NOOP("Chat, mail, photos and videos with the people you know.")) },
+    { QStringLiteral("business"), QStringLiteral("💼"), QStringLiteral(ELVANE_RT_NOOP("Business apps")),
+        QStringLiteral(ELVANE_RT_NOOP("Run a shop or a trade — credit, stock, sales and books.")) },
+    { QStringLiteral("occult"), QStringLiteral("🔮"),
+        QStringLiteral(ELVANE_RT_NOOP("Specialised: Astrology & occult")),
+        QStringLiteral(ELVANE_RT_NOOP(
+            "Expert tools for astrologers, numerologists and readers — and for their clients.")) },
+    { QStringLiteral("vaastu"), QStringLiteral("🧭"),
+        QStringLiteral(ELVANE_RT_NOOP("Specialised: Vaastu & home")),
+        QStringLiteral(ELVANE_RT_NOOP("Expert tools for Vaastu consultants, architects and home owners.")) },
 };
 
 // A member that must be an object when it is there at all.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <exception>
 
@@ -77,6 +78,7 @@ ObservableValue& nimbContentVersion()
     return nimbFamily().contentVersion();
 }
 
+
 QString nimbContentFolder()
 {
     const QString overridden = qEnvironmentVariable("ELVANE_CONTENT_DIR");
@@ -124,10 +126,14 @@ QCoro::Task<int> NimbContent::_run()
         const auto target = nimbContentPath(_folder, key);
         if (!target)
             continue; // a key that leads outside the content folder is never fetched
-        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
-        const auto body = co_await _api.fetch(*client, url, 90s);
         const Json& bytes = member(entry, "bytes");
-        if (!body || !bytes.is_number() || nimbTruncated(bytes.get<double>()) != body->size())
+        const qint64 announced = bytes.is_number() ? nimbTruncated(bytes.get<double>()) : -1;
+        if (announced < 0 || announced > jsonLimits::contentFile.bytes)
+            continue;
+        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
+        // Reading stops as soon as the body passes its announced length.
+        const auto body = co_await _api.fetch(*client, url, 90s, announced);
+        if (!body || body->size() != announced)
             continue;
         const auto text = decodeUtf8Strict(*body);
         if (!text || !parseJson(*body, jsonLimits::contentFile))

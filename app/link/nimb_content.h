@@ -39,8 +39,15 @@ double nimbNumberOr0(const Json& entry, std::string_view key);
 // "min_build" is there but is no number.
 QStringList nimbContentToFetch(const Json& manifest, const NimbContentVersions& saved);
 
+// A file or folder name that means the same file on every system: no control character (a NUL
+// would cut the name short), none of the characters Windows refuses (":" opens an alternate data
+// stream), no device name (CON, NUL, COM1…, with any extension) and no trailing dot or blank
+// (Windows drops them, so two names would be one file). "" and "." pass: cleaning removes them.
+bool nimbIsPortableName(const QString& name);
+
 // Where a file key is stored inside `folder`, or nothing for a key that would lead outside it
-// (absolute, with a drive letter, with a ".." step, or empty).
+// (absolute, with a drive letter, with a ".." step, or empty) or whose every step is not a
+// portable name.
 std::optional<QString> nimbContentPath(const QString& folder, const QString& key);
 
 // This app's content folder: "nimb_content" in its application-support folder.

@@ -7,11 +7,40 @@
 #include "link/nimb_link.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace elvane {
+
+namespace {
+
+// Windows gives these names to devices, in every folder and with any extension.
+bool isReservedDeviceName(const QString& step)
+{
+    static const QRegularExpression device(
+        QStringLiteral(
+            "^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|COM[0-9\u00B9\u00B2\u00B3]|LPT[0-9\u00B9\u00B2\u00B3])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString stem = step.section(QLatin1Char('.'), 0, 0).trimmed();
+    return device.match(stem).hasMatch();
+}
+
+} // namespace
+
+bool nimbIsPortableName(const QString& step)
+{
+    if (step.isEmpty() || step == QLatin1String("."))
+        return true;
+    for (const QChar c : step) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"<>:\"|?*").contains(c))
+            return false;
+    }
+    if (step.endsWith(QLatin1Char('.')) || step.endsWith(QLatin1Char(' ')))
+        return false;
+    return !isReservedDeviceName(step);
+}
 
 qint64 nimbTruncated(double value)
 {
@@ -71,9 +100,12 @@ std::optional<QString> nimbContentPath(const QString& folder, const QString& key
     relative.replace(QLatin1Char('\\'), QLatin1Char('/')); // a Windows separator is one everywhere
     const bool driveLetter
         = relative.size() >= 2 && relative[1] == QLatin1Char(':') && relative[0].isLetter();
-    if (relative.startsWith(QLatin1Char('/')) || driveLetter
-        || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    if (relative.startsWith(QLatin1Char('/')) || driveLetter)
         return std::nullopt;
+    for (const QString& step : relative.split(QLatin1Char('/'))) {
+        if (step == QLatin1String("..") || !nimbIsPortableName(step))
+            return std::nullopt;
+    }
     const QString root = QDir::cleanPath(folder);
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
     if (!path.startsWith(root + QLatin1Char('/')))

@@ -2,6 +2,7 @@
 
 #include "elvane_app.h"
 #include "link/nimb_api.h"
+#include "link/nimb_platform.h"
 
 namespace elvane {
 
@@ -16,11 +17,16 @@ NimbFamily::NimbFamily(Setup setup)
           *_api, [this] { return _preferences; }, _contentFolder)
     , _registry(
           *_api, [this] { return _preferences; }, [this] { _content.refresh(); })
+    , _platform(setup.platform ? std::move(setup.platform) : desktopNimbPlatform())
+    , _updates(std::make_unique<NimbUpdates>(*_platform, std::move(setup.updateKey)))
 {
     _api->setClock(*_clock);
 }
 
-NimbFamily::~NimbFamily() = default;
+NimbFamily::~NimbFamily()
+{
+    _updates.reset(); // it works on the platform
+}
 
 const QList<NimbApp>& NimbFamily::apps() const
 {

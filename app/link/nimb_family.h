@@ -4,6 +4,7 @@
 #include "link/nimb_content.h"
 #include "link/nimb_link.h"
 #include "link/nimb_registry.h"
+#include "link/nimb_update.h"
 #include "utils/observable.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ namespace elvane {
 
 class NimbApi;
 class NimbClock;
+class NimbPlatform;
 class PreferencesStore;
 class UrlLauncher;
 
@@ -32,6 +34,8 @@ public:
         const NimbClock* clock = nullptr;
         QString contentFolder;
         QString profilePath;
+        std::unique_ptr<NimbPlatform> platform; // what installing updates needs from the system
+        QByteArray updateKey; // the Ed25519 public key update archives are checked with
     };
 
     explicit NimbFamily(Setup setup);
@@ -56,6 +60,8 @@ public:
 
     std::function<NimbProfile()>& profileSource() { return _profileSource; }
 
+    NimbUpdates& updates() { return *_updates; }
+
 private:
     std::unique_ptr<NimbApi> _api;
     PreferencesStore* _preferences;
@@ -70,6 +76,8 @@ private:
     ObservableValue _contentVersion { 0 };
     NimbRegistry _registry;
     std::function<NimbProfile()> _profileSource = [] { return NimbProfile {}; };
+    std::unique_ptr<NimbPlatform> _platform;
+    std::unique_ptr<NimbUpdates> _updates;
 };
 
 // The family layer of the app that runs.

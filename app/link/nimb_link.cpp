@@ -4,6 +4,7 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_clock.h"
 #include "link/nimb_family.h"
+#include "link/nimb_link_text.h"
 #include "link/nimb_registry.h"
 #include "link/url_launcher.h"
 #include "utils/json_text.h"
@@ -19,15 +20,15 @@ namespace elvane {
 namespace {
 
 constexpr NimbProfileField kFields[] = {
-    { "name", "Name" },
-    { "dob", "Date of birth" },
-    { "mobile", "Mobile" },
-    { "business", "Business" },
-    { "vehicle", "Vehicle no." },
-    { "plot_l", "Plot length (ft)" },
-    { "plot_b", "Plot breadth (ft)" },
-    { "bearing", "Bearing (°)" },
-    { "facing", "Facing" },
+    { "name", ELVANE_RT_NOOP("Name") },
+    { "dob", ELVANE_RT_NOOP("Date of birth") },
+    { "mobile", ELVANE_RT_NOOP("Mobile") },
+    { "business", ELVANE_RT_NOOP("Business") },
+    { "vehicle", ELVANE_RT_NOOP("Vehicle no.") },
+    { "plot_l", ELVANE_RT_NOOP("Plot length (ft)") },
+    { "plot_b", ELVANE_RT_NOOP("Plot breadth (ft)") },
+    { "bearing", ELVANE_RT_NOOP("Bearing (°)") },
+    { "facing", ELVANE_RT_NOOP("Facing") },
 };
 
 NimbProfile readProfile(const QString& path)

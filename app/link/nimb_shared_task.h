@@ -38,7 +38,10 @@ public:
         const auto state = _state; // keeps the result alive for this caller
         if (!state->result)
             co_await qCoro(&state->done, &NimbTaskDone::done);
-        co_return *state->result;
+        // A copy of its own for every caller: the task library moves from an lvalue handed to
+        // co_return, which would empty the shared result for the callers after this one.
+        T result = *state->result;
+        co_return result;
     }
 
 private:

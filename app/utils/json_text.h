@@ -33,6 +33,7 @@ inline constexpr JsonLimits contentVersions { 256 * JsonLimits::KiB };
 inline constexpr JsonLimits profile { 64 * JsonLimits::KiB };
 inline constexpr JsonLimits familyTexts { 1 * JsonLimits::MiB };
 inline constexpr JsonLimits familyAnswer { 4 * JsonLimits::MiB }; // any other family server answer
+inline constexpr JsonLimits updateRecord { 64 * JsonLimits::KiB }; // the record of a downloaded update
 }
 
 // The parsed document, or nothing when it is not valid UTF-8 JSON or passes a limit.

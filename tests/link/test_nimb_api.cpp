@@ -221,6 +221,42 @@ private slots:
         QVERIFY(!got->has_value());
     }
 
+    // A body longer than the caller's limit is refused, and reading stops there: with an
+    // announced length at the head, without one as soon as the body has grown past the limit.
+    void stopsReadingPastTheLimit_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("length announced") << false;
+        QTest::newRow("length not announced") << true;
+    }
+
+    void stopsReadingPastTheLimit()
+    {
+        QFETCH(bool, chunked);
+        LocalFamily family;
+        QVERIFY(family.started);
+        constexpr qint64 limit = 100 * 1024;
+        tools::Answer huge = answerWith("{\"pad\":\"" + std::string(8 * 1024 * 1024, 'x') + "\"}");
+        huge.chunked = chunked;
+        family.server->setAnswer("/static/nimb-apps.json", huge);
+        const auto client = family.api.newClient();
+        const NimbStreamLimits limits { .whole = 20s, .maxBytes = limit };
+        const std::function<bool(QByteArrayView)> sink = [](QByteArrayView) { return true; };
+        const auto end
+            = finish(family.api.stream(*client, family.api.url("/static/nimb-apps.json"), limits, sink));
+        QVERIFY2(end, "the call did not end");
+        QCOMPARE(end->kind, NimbStreamEnd::TooLong);
+        QCOMPARE(end->head.status, 200);
+        QVERIFY2(end->received <= limit + 64 * 1024, qPrintable(QString::number(end->received)));
+
+        const auto whole
+            = finish(family.api.fetch(*client, family.api.url("/static/nimb-apps.json"), 20s, limit));
+        QVERIFY(whole && !whole->has_value());
+        // The family's every JSON answer has a cap of its own, far below this body.
+        const auto json = finish(family.api.fetchJson(family.api.url("/static/nimb-apps.json"), 20s));
+        QVERIFY(json && !json->has_value());
+    }
+
     void trustsOnlyTheCertificateItIsGiven()
     {
         LocalFamily family(/*https=*/true);

@@ -171,6 +171,26 @@ private slots:
                                            << "";
         QTest::newRow("empty") << ""
                                << "";
+        // Names Windows reads otherwise: each would be another file than the one named, or none.
+        QTest::newRow("NUL in the name") << QStringLiteral("a") + QChar(0) + QStringLiteral(".json") << "";
+        QTest::newRow("control character") << "a\x01.json"
+                                           << "";
+        QTest::newRow("device") << "CON"
+                                << "";
+        QTest::newRow("device with extension") << "nul.json"
+                                               << "";
+        QTest::newRow("numbered device in a folder") << "tarot/COM1.txt/a.json"
+                                                     << "";
+        QTest::newRow("device with blank") << "aux .json"
+                                           << "";
+        QTest::newRow("trailing dot") << "a.json."
+                                      << "";
+        QTest::newRow("trailing blank") << "tarot /a.json"
+                                        << "";
+        QTest::newRow("stream") << "a.json:hidden"
+                                << "";
+        QTest::newRow("device-like but longer") << "console.json"
+                                                << "console.json";
     }
 
     void keepsFileKeysInsideTheFolder()
@@ -224,6 +244,9 @@ private slots:
         QTest::newRow("not UTF-8") << R"({"a":"b"})" << 2 << 0 << int(tools::BodyFault::NotUtf8);
         QTest::newRow("status 500") << R"({"a":1})" << 0 << 500 << int(tools::BodyFault::None);
         QTest::newRow("cut off") << R"({"a":1})" << 0 << 0 << int(tools::BodyFault::Truncated);
+        QTest::newRow("far longer than announced")
+            << QStringLiteral("{\"pad\":\"%1\"}").arg(QString(4 * 1024 * 1024, 'x')) << -(4 * 1024 * 1024)
+            << 0 << int(tools::BodyFault::None);
     }
 
     void skipsFilesThatFailTheirChecks()

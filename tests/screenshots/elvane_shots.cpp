@@ -5,7 +5,12 @@
 
 #include "elvane_app.h"
 #include "engine/elvane.h"
+#include "fakes.h"
 #include "i18n/i18n.h"
+#include "link/nimb_family.h"
+#include "link/nimb_update.h"
+#include "nimb_test_support.h"
+#include "nimb_update_support.h"
 #include "quick_support.h"
 #include "screens/tarot_card.h"
 #include "test_app.h"
@@ -59,9 +64,26 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
 
     QTemporaryDir profile;
-    TestApp testApp(
-        { .preferences = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
-            .initialise = true });
+    // The family's scenes run against a local family server that offers a newer build, on a
+    // Windows system faked in a folder of their own; the other scenes never reach a server.
+    const bool family
+        = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
+            [](const QString& scene) { return scene.startsWith("apps") || scene.startsWith("update"); });
+    LocalFamily server;
+    OfferedBuild offered;
+    if (family)
+        offered.serve(server);
+    TestAppOptions options { .preferences
+        = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
+        .initialise = true };
+    if (family) {
+        options.familyApi = server.makeApi();
+        options.nimbPlatform = std::make_unique<FakeNimbPlatform>(profile.path());
+        options.profilePath = profile.filePath("TALVEN/profile.json");
+        options.contentFolder = profile.filePath("content");
+        options.startupUpdateCheck = true;
+    }
+    TestApp testApp(std::move(options));
     ElvaneApp& app = testApp.app();
     setLang(lang);
 
@@ -220,6 +242,36 @@ int main(int argc, char* argv[])
                 ? ElvaneApp::startNotice({ PreferencesStart::Unreadable, path, {} })
                 : ElvaneApp::keptAsideNotice(path, History::kBackupKeyPrefix + "1767225600000");
             app.messages().show(text, QString(), {}, Messages::kUntilAnswered);
+        } else if (scene == "apps-badge") {
+            // The title bar's badge once the start-up check has found and downloaded the offer,
+            // with its persistent "Restart now" message.
+            for (int i = 0; i < 100 && !app.hasExitHook(); ++i)
+                settle(100);
+        } else if (scene == "apps-page") {
+            if (find("backButton"))
+                click("backButton");
+            click("nimbAppsIcon");
+            settle(1500);
+        } else if (scene == "apps-page-profile") {
+            if (find("backButton"))
+                click("backButton");
+            QDir().mkpath(profile.filePath("TALVEN"));
+            QFile file(profile.filePath("TALVEN/profile.json"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(R"({"name":"Asha Verma","dob":"1990-04-01","mobile":"98100 00000"})");
+            file.close();
+            click("nimbAppsIcon");
+            settle(1500);
+        } else if (scene == "apps-page-uptodate") {
+            if (find("backButton"))
+                click("backButton");
+            server.server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
+            click("nimbAppsIcon");
+            settle(1500);
+        } else if (scene == "update-dialog") {
+            NimbUpdateProgress& progress = app.family().updates().progress();
+            progress.open(QStringLiteral("🔮 Elvane"));
+            progress.setFraction(0.42);
             settle(600);
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.

@@ -4,6 +4,7 @@
 
 #include "engine/random_source.h"
 #include "link/nimb_clock.h"
+#include "link/nimb_platform.h"
 #include "link/url_launcher.h"
 #include "report/report_service.h"
 #include "utils/assets.h"
@@ -95,6 +96,36 @@ public:
 
 private:
     SecureRandomSource _secure;
+};
+
+// A Windows system as the update installation sees it, in a folder of the test's own: it
+// records the PowerShell it is asked to start and the exit codes it is asked to end with, and
+// does neither.
+class FakeNimbPlatform final : public NimbPlatform {
+public:
+    explicit FakeNimbPlatform(QString tempFolder = {})
+        : temp(std::move(tempFolder))
+    {
+    }
+
+    bool installsWindowsBuilds() const override { return windows; }
+    QString tempFolder() const override { return temp; }
+    QString executablePath() const override { return executable; }
+    qint64 processId() const override { return pid; }
+    bool startPowerShell(const QStringList& arguments) override
+    {
+        started << arguments;
+        return startAnswer;
+    }
+    void endProcess(int code) override { endedWith << code; }
+
+    bool windows = true;
+    QString temp;
+    QString executable = QStringLiteral("C:/Program Files/TALVEN Elvane/elvane_desk.exe");
+    qint64 pid = 4242;
+    bool startAnswer = true;
+    QList<QStringList> started;
+    QList<int> endedWith;
 };
 
 // Assets from a folder on disk.

@@ -3,6 +3,9 @@
 #include "engine/elvane_data.h"
 #include "i18n/i18n.h"
 #include "link/nimb_api.h"
+#include "link/nimb_family.h"
+#include "link/nimb_platform.h"
+#include "update_signing.h"
 
 namespace elvane::testing {
 
@@ -35,10 +38,21 @@ TestApp::TestApp(TestAppOptions options)
         _clock = clock.get();
         services.clock = std::move(clock);
     }
-    services.familyApi = std::move(options.familyApi);
+    if (options.familyApi) {
+        services.familyApi = std::move(options.familyApi);
+    } else {
+        auto refusing = std::make_unique<NimbApi>();
+        refusing->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+        services.familyApi = std::move(refusing);
+    }
+    services.nimbPlatform = std::move(options.nimbPlatform);
+    services.updateKey = options.updateKey.isEmpty() ? QByteArray::fromStdString(tools::testUpdatePublicKey())
+                                                     : options.updateKey;
     services.contentFolder = options.contentFolder;
     services.profilePath = options.profilePath;
     _app = std::make_unique<ElvaneApp>(std::move(services));
+    if (!options.startupUpdateCheck)
+        _app->family().updates().beginStartupCheck(); // as if it had run already
 
     const CatalogueAssets assets(
         options.catalogue ? options.catalogue : ResourceAssets().read("assets/i18n.json"));

@@ -17,11 +17,18 @@ struct TestAppOptions {
     std::optional<QByteArray> catalogue;
     bool loadData = true; // the installed divination data
     bool initialise = false; // load the saved readings and hook up family links, as the app's entry does
-    std::unique_ptr<NimbApi> familyApi; // the build's family server when empty (tests never reach it)
+    // A family server that refuses at once (a closed port of 127.0.0.1) when empty: the apps
+    // button's start-up check never reaches out of the machine.
+    std::unique_ptr<NimbApi> familyApi;
     std::optional<qint64> clockMs; // a ManualClock at this time; the system clock otherwise
     std::unique_ptr<ReportService> reports; // a FakeReportService when empty
     QString contentFolder; // a folder of the test's own is best; the default content folder otherwise
     QString profilePath;
+    std::unique_ptr<NimbPlatform> nimbPlatform; // the system's own when empty: no Windows builds
+    QByteArray updateKey; // the local family server's test key when empty
+    // Whether the apps button's start-up update check runs when a window shows the home shell.
+    // Off by default: a check still fetching when the test's app goes would come back to nothing.
+    bool startupUpdateCheck = false;
 };
 
 class TestApp {

@@ -145,6 +145,17 @@ struct FamilyServer::Impl {
                     sink.write(body->data(), body->size() / 2);
                     return false; // the connection closes before the announced length
                 });
+        } else if (answer.chunked) {
+            response.set_chunked_content_provider(reply.contentType,
+                [this, body, gap = answer.dribbleMs](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    if (gap > 0 && !pause(gap))
+                        return false;
+                    return sink.write(body->data() + offset, std::min<size_t>(4096, body->size() - offset));
+                });
         } else if (answer.dribbleMs > 0) {
             const int gap = answer.dribbleMs;
             response.set_content_provider(body->size(), reply.contentType,

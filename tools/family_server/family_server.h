@@ -25,6 +25,7 @@ struct Answer {
     int delayMs = 0; // before anything is sent
     int dribbleMs = 0; // between chunks of 16 bytes of the body
     BodyFault fault = BodyFault::None;
+    bool chunked = false; // sent in chunks without announcing its length
 };
 
 struct RecordedRequest {

@@ -1,5 +1,6 @@
 #include "sample_routes.h"
 
+#include "update_signing.h"
 #include "zip_folder.h"
 
 #include <httplib.h>
@@ -57,6 +58,38 @@ SampleRoutes::SampleRoutes(fs::path root, std::string baseUrl)
 {
 }
 
+// Fills in what the registry announces about each sample update archive, as the archive is
+// served: "{{sha256:NAME}}" and "{{sig:NAME}}" inside strings, and "{{size:NAME}}" with its
+// quotes as a number. The signature is the test key's.
+static void sealSamples(std::string& text, const fs::path& updates)
+{
+    static const std::regex token(
+        "\"\\{\\{size:([A-Za-z0-9_.-]+)\\}\\}\"|\\{\\{(sha256|sig):([A-Za-z0-9_.-]+)\\}\\}");
+    std::string out;
+    auto begin = std::sregex_iterator(text.begin(), text.end(), token);
+    size_t last = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(last, size_t(match.position()) - last);
+        last = size_t(match.position() + match.length());
+        const std::string name = match[1].matched ? match[1].str() : match[3].str();
+        const auto folder = inside(updates, name);
+        if (!folder || !fs::is_directory(*folder)) {
+            out += match.str();
+            continue;
+        }
+        const std::string archive = zipFolder(*folder);
+        if (match[1].matched)
+            out += std::to_string(archive.size());
+        else if (match[2].str() == "sha256")
+            out += sealArchive(archive).sha256Hex;
+        else
+            out += sealArchive(archive).signatureBase64;
+    }
+    out += text.substr(last);
+    text = std::move(out);
+}
+
 Reply SampleRoutes::fromFile(const fs::path& path) const
 {
     auto bytes = readFile(path);
@@ -64,6 +97,7 @@ Reply SampleRoutes::fromFile(const fs::path& path) const
         return {};
     if (path.extension() == ".json") {
         replaceAll(*bytes, "{{base}}", _baseUrl);
+        sealSamples(*bytes, _root / "updates");
         return { 200, *bytes };
     }
     return { 200, *bytes, path.extension() == ".zip" ? "application/zip" : "application/octet-stream" };

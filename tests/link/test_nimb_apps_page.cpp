@@ -1,0 +1,335 @@
+// The family apps page and button: what the page's state shows for the catalogue, the profile and
+// the offers, that every step drops its result once the page has closed, and the views themselves
+// in a window (the badge, opening and closing the page, the cards).
+
+#include "nimb_test_support.h"
+#include "nimb_update_support.h"
+
+#include "i18n/i18n.h"
+#include "link/nimb_apps_page.h"
+#include "link/nimb_registry.h"
+#include "link/nimb_update.h"
+#include "quick_support.h"
+#include "utils/messages.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "test_app.h"
+
+Q_IMPORT_QML_PLUGIN(ElvanePlugin)
+
+using namespace elvane;
+using namespace elvane::testing;
+
+namespace {
+
+QStringList headings(const QList<NimbCatalogueRow>& rows)
+{
+    QStringList found;
+    for (const auto& row : rows) {
+        if (row.heading)
+            found << row.title + " " + QString::number(row.count);
+    }
+    return found;
+}
+
+QStringList appIds(const QList<NimbCatalogueRow>& rows)
+{
+    QStringList found;
+    for (const auto& row : rows) {
+        if (!row.heading)
+            found << row.appId;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestNimbAppsPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LocalFamily> _family;
+    std::unique_ptr<QTemporaryDir> _temp;
+    std::unique_ptr<TestApp> _app;
+    OfferedBuild _build;
+
+    QString profilePath() const { return _temp->filePath("TALVEN/profile.json"); }
+    int registryRequests() const { return int(_family->server->requestsTo("/static/nimb-apps.json").size()); }
+
+    // A page's state, started as the page starts it, whose notices are collected.
+    struct Page {
+        std::unique_ptr<NimbAppsPageModel> model = std::make_unique<NimbAppsPageModel>();
+        QStringList notices;
+        Page()
+        {
+            QObject::connect(model.get(), &NimbAppsPageModel::notice, model.get(),
+                [this](const QString& text) { notices << text; });
+            model->start();
+        }
+        bool settled() const { return model->loaded() && !model->checking(); }
+    };
+
+private slots:
+    void init()
+    {
+        _family = std::make_unique<LocalFamily>();
+        QVERIFY(_family->started);
+        _temp = std::make_unique<QTemporaryDir>();
+        _app = std::make_unique<TestApp>(TestAppOptions { .familyApi = _family->makeApi(),
+            .contentFolder = _temp->filePath("content"),
+            .profilePath = profilePath(),
+            .nimbPlatform = std::make_unique<FakeNimbPlatform>(_temp->path()),
+            .startupUpdateCheck = true });
+        _family->server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
+    }
+
+    void cleanup()
+    {
+        _app.reset();
+        _family.reset();
+        _temp.reset();
+    }
+
+    void catalogueListsTheOtherAppsBySection()
+    {
+        const auto rows = nimbCatalogueRows(builtInNimbApps());
+        QVERIFY(!appIds(rows).contains("elvane"));
+        QCOMPARE(appIds(rows).size(), 20);
+        QCOMPARE(headings(rows),
+            QStringList({ "General purpose apps 4", "Social & communication 4", "Business apps 4",
+                "Specialised: Astrology & occult 5", "Specialised: Vaastu & home 3" }));
+        QCOMPARE(rows[0].text, QStringLiteral("Everyday apps for everyone."));
+        QCOMPARE(rows[1].title, QStringLiteral("TALVEN"));
+
+        // A section whose apps are all missing from the catalogue is not shown at all; nor is
+        // the one that holds only this app.
+        const QList<NimbApp> few { builtInNimbApps()[6], builtInNimbApps()[1] };
+        QCOMPARE(headings(nimbCatalogueRows(few)), QStringList { "General purpose apps 1" });
+
+        setLang("hi");
+        QCOMPARE(nimbCatalogueRows(few)[0].title, QStringLiteral("सामान्य उपयोग के ऐप"));
+    }
+
+    void chipsShowThePresentFieldsInOrder_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("none") << "{}" << QStringList();
+        QTest::newRow("name and date of birth") << R"({"dob":"1990-04-01","name":"Asha","_by":"kalendo"})"
+                                                << QStringList({ "Name: Asha", "Date of birth: 1990-04-01" });
+        QTest::newRow("blank values") << R"({"name":"  ","mobile":"98"})" << QStringList({ "Mobile: 98" });
+        QTest::newRow("markup stays text")
+            << R"({"name":"<b>Asha</b>"})" << QStringList({ "Name: <b>Asha</b>" });
+    }
+
+    void chipsShowThePresentFieldsInOrder()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QStringList, chips);
+        NimbProfile fields;
+        const Json parsed = Json::parse(profile.toStdString());
+        for (const auto& [key, value] : parsed.items())
+            fields.insert(QString::fromStdString(key), textOf(value));
+        QCOMPARE(nimbProfileChips(fields), chips);
+    }
+
+    void updatesCardWithoutAnOffer()
+    {
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QVERIFY(!page.model->hasSelfOffer());
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Up to date"));
+        QCOMPARE(page.model->selfEmoji(), QStringLiteral("🔮"));
+        QVERIFY(page.model->allUpToDate());
+        QCOMPARE(page.model->otherOffers()->count(), 0);
+        QCOMPARE(nimbUpdateCount().toInt(), 0);
+    }
+
+    void updatesCardWithAnOffer()
+    {
+        _build.serve(*_family);
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QVERIFY(page.model->hasSelfOffer());
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Released ") + nimbBuildDate(_build.build));
+        QVERIFY(!page.model->allUpToDate());
+        QCOMPARE(nimbUpdateCount().toInt(), 1);
+    }
+
+    void whileCheckingTheCardSaysNothingOfBeingUpToDate()
+    {
+        tools::Answer late = answerWith(OfferedBuild::registry(nullptr));
+        late.delayMs = 1500;
+        _family->server->setAnswer("/static/nimb-apps.json", late);
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.model->loaded(); }, 10000));
+        QVERIFY(page.model->checking());
+        QVERIFY(!page.model->allUpToDate());
+        QVERIFY(QTest::qWaitFor([&] { return !page.model->checking(); }, 10000));
+        QVERIFY(page.model->allUpToDate());
+    }
+
+    // Each check refetches the registry; coming back to the app while one runs adds none.
+    void checksRefetchAndNeverRunTwiceAtOnce()
+    {
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        const int before = registryRequests();
+        tools::Answer late = answerWith(OfferedBuild::registry(nullptr));
+        late.delayMs = 800;
+        _family->server->setAnswer("/static/nimb-apps.json", late);
+        page.model->check();
+        QVERIFY(page.model->checking());
+        page.model->resumed();
+        QVERIFY(QTest::qWaitFor([&] { return !page.model->checking(); }, 10000));
+        QCOMPARE(registryRequests(), before + 1);
+        page.model->resumed();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return registryRequests() == before + 2 && !page.model->checking(); }, 10000));
+    }
+
+    void aClosedPageDropsItsCheck()
+    {
+        tools::Answer late;
+        late.body = OfferedBuild::registry(_build.windows(*_family));
+        late.delayMs = 800;
+        _family->server->setAnswer("/static/nimb-apps.json", late);
+        nimbUpdateCount().setValue(7);
+        auto page = std::make_unique<Page>();
+        QVERIFY(QTest::qWaitFor([&] { return page->model->checking(); }, 10000));
+        page.reset();
+        // Both fetches (the first catalogue load's and the check's forced one) still end and
+        // apply their registry, with no page left to tell.
+        QVERIFY(QTest::qWaitFor([&] { return nimbRegistryVersion().toInt() == 2; }, 10000));
+        QCOMPARE(nimbUpdateCount().toInt(), 7);
+    }
+
+    void aFailingCheckLeavesTheCheckingStateAndKeepsTheOffer()
+    {
+        _build.serve(*_family);
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QVERIFY(page.model->hasSelfOffer());
+        Json broken = _build.windows(*_family);
+        broken["size"] = "big";
+        _family->server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(broken)));
+        const int before = registryRequests();
+        page.model->check();
+        QVERIFY(
+            QTest::qWaitFor([&] { return registryRequests() > before && !page.model->checking(); }, 10000));
+        QVERIFY(page.model->hasSelfOffer());
+    }
+
+    void connectSharesTheProfile_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<bool>("canConnect");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("empty") << QByteArray() << false << QStringList();
+        QTest::newRow("name and date of birth")
+            << QByteArray(R"({"name":"Asha","dob":"1990-04-01","_at":"1","_by":"kalendo"})") << true
+            << QStringList({ "Name: Asha", "Date of birth: 1990-04-01" });
+    }
+
+    void connectSharesTheProfile()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(bool, canConnect);
+        QFETCH(QStringList, chips);
+        if (!profile.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(profilePath()).absolutePath()));
+            writeFile(profilePath(), profile);
+        }
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QCOMPARE(page.model->profileChips(), chips);
+        QCOMPARE(page.model->canConnect(), canConnect);
+        if (!canConnect)
+            return;
+        page.model->connectApps();
+        QVERIFY(QTest::qWaitFor([&] { return !page.notices.isEmpty(); }, 10000));
+        QCOMPARE(page.notices, QStringList { "Connected — your other TALVEN apps now have these details." });
+        QVERIFY(readFile(profilePath()).contains("\"_by\":\"elvane\""));
+        QVERIFY(!page.model->connecting());
+    }
+
+    void aShareThatFailsSaysThereIsNoOtherApp()
+    {
+        writeFile(_temp->filePath("TALVEN"), "a file where the folder should be");
+        setNimbProfileOf([] { return NimbProfile { { "name", "Asha" } }; }); // this app's own details
+        Page withOwn;
+        QVERIFY(QTest::qWaitFor([&] { return withOwn.settled(); }, 10000));
+        QCOMPARE(withOwn.model->profileChips(), QStringList { "Name: Asha" });
+        withOwn.model->connectApps();
+        QVERIFY(QTest::qWaitFor([&] { return !withOwn.notices.isEmpty(); }, 10000));
+        QCOMPARE(withOwn.notices, QStringList { "No other TALVEN app to connect yet." });
+    }
+
+    void aTileThatCannotOpenSaysSo_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("launcher failed") << false;
+    }
+
+    void aTileThatCannotOpenSaysSo()
+    {
+        QFETCH(bool, opens);
+        _app->launcher().answer = opens;
+        Page page;
+        page.model->openApp("kalendo");
+        QTRY_COMPARE(_app->launcher().opened.size(), 1);
+        QCOMPARE(_app->launcher().opened[0].path(), QStringLiteral("/static/kalendo/"));
+        QCOMPARE(page.notices, opens ? QStringList() : QStringList { "Could not open it." });
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000)); // no work outlives the app
+    }
+
+    // The views in a window: the badge follows the count, the apps icon opens the page with its
+    // cards, and Escape closes it.
+    void buttonAndPageInAWindow()
+    {
+        _build.serve(*_family);
+        auto view = openAppWindow(QSize(1280, 800));
+        QVERIFY2(view->status() == QQuickView::Ready, qPrintable(view->errors().value(0).toString()));
+        const auto find = [&](const char* name) { return findItem(view->contentItem(), name); };
+        QVERIFY(findItem(view->contentItem(), "helpButtonSlot", false));
+
+        // The start-up check runs after the first frame and finds the offer.
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbUpdateBadge"), 10000);
+        QCOMPARE(find("nimbUpdateBadgeText")->property("text").toString(), QStringLiteral("1"));
+        QCOMPARE(nimbUpdateCount().toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ElvaneApp::current().hasExitHook(), 10000); // downloaded
+
+        clickItem(view.get(), find("nimbAppsIcon"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbAppsPage"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(find("appTile_kalendo"), 10000);
+        QCOMPARE(find("nimbAppsTitle")->property("text").toString(), QStringLiteral("TALVEN apps"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("updateButton"), 10000);
+        QVERIFY(!find("allUpToDate"));
+        QVERIFY(find("nothingToShare"));
+        QVERIFY(!find("connectButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(find("checkAgainButton"), 10000); // the page's check has ended
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!find("nimbAppsPage"));
+        QVERIFY(find("nimbAppsIcon"));
+    }
+
+    void badgeHidesWithoutPendingUpdates()
+    {
+        auto view = openAppWindow(QSize(600, 900));
+        QVERIFY(view->status() == QQuickView::Ready);
+        // The start-up check has fetched the catalogue, found no offer and set the count.
+        QTRY_VERIFY_WITH_TIMEOUT(nimbRegistryVersion().toInt() > 0, 10000);
+        QVERIFY(!findItem(view->contentItem(), "nimbUpdateBadge"));
+        nimbUpdateCount().setValue(2);
+        QTRY_VERIFY(findItem(view->contentItem(), "nimbUpdateBadge"));
+    }
+};
+
+QTEST_MAIN(TestNimbAppsPage)
+#include "test_nimb_apps_page.moc"
