@@ -122,6 +122,7 @@ T.Page {
             Layout.fillHeight: true
 
             StackLayout {
+                id: sections
                 objectName: "sections"
                 anchors.fill: parent
                 currentIndex: shell.section
@@ -129,24 +130,30 @@ T.Page {
                 // Each section is made the first time it is shown and then kept alive, so its
                 // form and result survive switching; start-up makes only the first one. They
                 // are named by file, so the others are not even compiled before they are shown.
+                // Whether one is shown comes from the index, not from the layout's attached
+                // StackLayout.isCurrentItem: the toolkit gives that attached object no parent,
+                // so it would outlive every window.
                 component KeptSection: Loader {
-                    readonly property bool current: StackLayout.isCurrentItem
+                    property bool current: false
                     onCurrentChanged: if (current) active = true
                     Component.onCompleted: if (current) active = true
                     active: false
                 }
                 KeptSection {
                     id: tarotSection
+                    current: sections.currentIndex === ElvaneApp.Tarot
                     source: "screens/TarotScreen.qml"
                     onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
                 }
                 KeptSection {
                     id: ramalSection
+                    current: sections.currentIndex === ElvaneApp.Ramal
                     source: "screens/RamalScreen.qml"
                     onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
                 }
                 KeptSection {
                     id: historySection
+                    current: sections.currentIndex === ElvaneApp.MyReadings
                     source: "screens/HistoryScreen.qml"
                     onLoaded: if (shell.keysWaitForSection) keysTimer.restart()
                 }

@@ -279,12 +279,23 @@ private slots:
         _app->app().showSection(ElvaneApp::MyReadings);
         QTRY_VERIFY(find("readingRow0"));
         const auto second = _app->app().history()->readings().at(1);
+        const auto swipeLeft = [&](QQuickItem* row, int distance, int releaseAt) {
+            const QPoint start = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+            QTest::mousePress(_view.get(), Qt::LeftButton, {}, start);
+            for (int dx = 10; dx <= distance; dx += 20)
+                QTest::mouseMove(_view.get(), start - QPoint(dx, 0), 5);
+            QTest::mouseMove(_view.get(), start - QPoint(releaseAt, 0), 5);
+            QTest::mouseRelease(_view.get(), Qt::LeftButton, {}, start - QPoint(releaseAt, 0));
+        };
+        // Dragged a quarter out and back: the row slides back and keeps its reading.
+        auto* kept = find("readingRow1");
+        swipeLeft(kept, int(kept->width() / 4), 0);
+        auto* swipe = kept->property("swipe").value<QObject*>();
+        QTRY_COMPARE(swipe->property("position").toReal(), 0.0);
+        QCOMPARE(_app->app().history()->count(), 2);
+
         auto* row = find("readingRow0");
-        const QPoint start = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
-        QTest::mousePress(_view.get(), Qt::LeftButton, {}, start);
-        for (int dx = 10; dx <= int(row->width()); dx += 20)
-            QTest::mouseMove(_view.get(), start - QPoint(dx, 0), 5);
-        QTest::mouseRelease(_view.get(), Qt::LeftButton, {}, start - QPoint(int(row->width()), 0));
+        swipeLeft(row, int(row->width()), int(row->width()));
         QTRY_COMPARE(_app->app().history()->readings().front(), second);
         QCOMPARE(_app->app().history()->count(), 1);
 

@@ -67,7 +67,36 @@ CardsPage {
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: title + ". " + subtitle
                 onClicked: open()
-                swipe.onCompleted: readings.removeAt(index)
+                // The toolkit gives the item it makes from swipe.right no owner, so nothing would
+                // delete it with the row; it deletes it only when swipe.right is taken away, which
+                // it allows only when closed and which must not happen inside its own event
+                // handling. So the mark is taken away once a swipe ends, and before a row goes.
+                swipe.right: deleteMark
+                swipe.onCompleted: swipeEnded.restart()
+                swipe.onClosed: swipeEnded.restart()
+                onCanceled: swipeEnded.restart() // let go where it started: no transition
+
+                Timer {
+                    id: swipeEnded
+                    interval: 0
+                    onTriggered: row.swipe.complete ? row.remove() : row.dropMark()
+                }
+
+                function dropMark() {
+                    if (!swipe.rightItem || swipe.position !== 0 || pressed)
+                        return
+                    swipe.right = null
+                    swipe.right = deleteMark
+                }
+                function remove() {
+                    if (index < 0)
+                        return
+                    visible = false // never drawn closed again before it goes
+                    swipe.transition = null // closed at once, so the mark can be taken away
+                    swipe.close()
+                    swipe.right = null
+                    readings.removeAt(index)
+                }
 
                 // The keys: Enter opens, Delete deletes, the arrows move between readings and the
                 // menu key (or Shift+F10) opens the row's menu.
@@ -126,15 +155,19 @@ CardsPage {
                         color: Theme.muted
                     }
                 }
-                swipe.right: Rectangle {
-                    width: row.width
-                    height: row.height
-                    radius: 14
-                    color: Theme.alpha(Theme.rose, 0.15)
-                    Icon {
-                        name: "delete"
-                        color: Theme.rose
-                        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                Component {
+                    id: deleteMark
+                    Rectangle {
+                        width: row.width
+                        height: row.height
+                        radius: 14
+                        color: Theme.alpha(Theme.rose, 0.15)
+                        Icon {
+                            name: "delete"
+                            color: Theme.rose
+                            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                            Accessible.name: Tr.t("Delete")
+                        }
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
