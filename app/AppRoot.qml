@@ -43,6 +43,10 @@ Item {
             const page = pages.push("screens/ReadingPage.qml", { kind: kind, cast: cast, time: time })
             page.back.connect(() => pages.pop())
         }
+        function onOpenHelp() {
+            const page = pages.push("link/NimbHelpPage.qml")
+            page.back.connect(() => pages.pop())
+        }
     }
 
     Loader {

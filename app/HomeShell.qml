@@ -57,6 +57,7 @@ T.Page {
                 font.letterSpacing: 1.2
                 Layout.fillWidth: true
             }
+            NimbHelpButton {}
             LanguageMenuButton {}
         }
     }

@@ -5,4 +5,6 @@ import QtQuick
 QtObject {
     // Opens a saved reading on a page of its own over the home shell.
     signal openReading(string kind, var cast, string time)
+    // Opens the help and support page over the home shell.
+    signal openHelp()
 }
