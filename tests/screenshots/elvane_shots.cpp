@@ -6,6 +6,7 @@
 #include "elvane_app.h"
 #include "engine/elvane.h"
 #include "i18n/i18n.h"
+#include "nimb_test_support.h"
 #include "quick_support.h"
 #include "screens/tarot_card.h"
 #include "test_app.h"
@@ -58,9 +59,15 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
 
     QTemporaryDir profile;
+    // The family server the help scenes talk to: the sample files on 127.0.0.1.
+    LocalFamily family(false, QStringLiteral(NIMB_SAMPLE_DIR));
+    if (!family.started)
+        qFatal("the local family server did not start");
     TestApp testApp(
         { .preferences = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
-            .initialise = true });
+            .initialise = true,
+            .familyApi = family.makeApi(),
+            .contentFolder = profile.filePath("content") });
     ElvaneApp& app = testApp.app();
     setLang(lang);
 
@@ -182,6 +189,30 @@ int main(int argc, char* argv[])
                 click("backButton");
             app.showSection(ElvaneApp::Tarot);
             click("languageButton");
+        } else if (scene == "help" || scene == "help-answer" || scene == "help-offline"
+            || scene == "help-contact") {
+            // The help page freshly opened: the server's topics, or the built-in ones when it
+            // fails; an answer with its source chip; the contact dialog telling what is missing.
+            if (find("backButton"))
+                click("backButton");
+            app.showSection(ElvaneApp::Tarot);
+            family.server->setAnswer(
+                "/api/v1/help/app/elvane", scene == "help-offline" ? answerStatus(503) : tools::Answer {});
+            click("nimbHelpButton");
+            settle(1200);
+            if (scene == "help") {
+                click("topicHead");
+            } else if (scene == "help-answer") {
+                find("nimb-help-ask")->setProperty("text", QStringLiteral("How do I cast a Ramal chart?"));
+                click("askButton");
+                settle(1200);
+            } else if (scene == "help-contact") {
+                scrollTo(5000);
+                click("contactButton");
+                find("contactName")->setProperty("text", QStringLiteral("Asha"));
+                find("contactContact")->setProperty("text", QStringLiteral("98765 43210"));
+                click("contactSend");
+            }
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",
