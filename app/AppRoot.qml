@@ -54,6 +54,10 @@ Item {
             const page = pages.push("link/NimbAppsPage.qml")
             page.back.connect(() => pages.pop())
         }
+        function onOpenHelp() {
+            const page = pages.push("link/NimbHelpPage.qml")
+            page.back.connect(() => pages.pop())
+        }
     }
 
     Loader {

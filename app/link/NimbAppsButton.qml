@@ -15,12 +15,7 @@ RowLayout {
         window: button.Window.window
     }
 
-    // The help button goes here.
-    Item {
-        objectName: "helpButtonSlot"
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
-    }
+    NimbHelpButton {}
 
     ToolButton {
         id: apps

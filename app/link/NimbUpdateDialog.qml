@@ -13,6 +13,7 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 420)
     modal: true
+    Overlay.modal: Rectangle { color: Theme.alpha("#000000", 0.6) }
     closePolicy: Popup.NoAutoClose
     visible: NimbUpdateProgress.active
     padding: 20

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QCoro/QCoroNetworkReply>
 #include <coroutine>
 
 namespace elvane {
@@ -325,6 +326,35 @@ QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(
 {
     const auto client = newClient();
     co_return co_await fetchJson(*client, std::move(url), timeout, shape, limits);
+}
+
+QCoro::Task<std::optional<NimbApi::Posted>> NimbApi::post(
+    QUrl url, QByteArray json, std::chrono::milliseconds timeout) const
+{
+    const auto client = newClient();
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    prepare(request);
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        client->post(request, json), [](QNetworkReply* r) { r->deleteLater(); });
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(timeoutFor(timeout));
+    if (!finished) {
+        reply->abort();
+        co_return std::nullopt;
+    }
+    // An error status still carries the server's answer; only a missing one is no answer.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return std::nullopt;
+    // A body cut off before its announced end is no answer either.
+    const auto error = reply->error();
+    if (error != QNetworkReply::NoError && error >= QNetworkReply::ConnectionRefusedError
+        && error <= QNetworkReply::UnknownNetworkError)
+        co_return std::nullopt;
+    co_return Posted { status.toInt(), reply->readAll() };
 }
 
 } // namespace elvane

@@ -151,6 +151,17 @@ protected:
 private:
     QString _baseUrl;
     const NimbClock* _clock;
+
+public:
+    // What the server said to a POST, whatever its status.
+    struct Posted {
+        int status = 0;
+        QByteArray body;
+    };
+    // POSTs `json` as "application/json" with a client opened for this request, `timeout`
+    // bounding the whole exchange. Nothing when no HTTP answer came in time.
+    QCoro::Task<std::optional<Posted>> post(
+        QUrl url, QByteArray json, std::chrono::milliseconds timeout) const;
 };
 
 } // namespace elvane

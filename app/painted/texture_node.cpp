@@ -18,9 +18,12 @@ void TextureNode::setImage(QQuickWindow* window, const QImage& image)
     if (_texture && image.cacheKey() == _imageKey)
         return;
     _imageKey = image.cacheKey();
-    _texture.reset(window->createTextureFromImage(image));
+    // The old texture lives until every piece has let go of it: the renderer still compares the
+    // pieces' materials, and so reads it, while they change over.
+    std::unique_ptr<QSGTexture> texture(window->createTextureFromImage(image));
     for (QSGImageNode* piece : _pieces)
-        piece->setTexture(_texture.get());
+        piece->setTexture(texture.get());
+    _texture = std::move(texture);
 }
 
 void TextureNode::setPieceCount(QQuickWindow* window, int count)

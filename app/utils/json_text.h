@@ -34,6 +34,11 @@ inline constexpr JsonLimits profile { 64 * JsonLimits::KiB };
 inline constexpr JsonLimits familyTexts { 1 * JsonLimits::MiB };
 inline constexpr JsonLimits familyAnswer { 4 * JsonLimits::MiB }; // any other family server answer
 inline constexpr JsonLimits updateRecord { 64 * JsonLimits::KiB }; // the record of a downloaded update
+// The help topics as the server sends them and as the last good list is kept: a few dozen topics
+// of a few hundred words, three levels deep.
+inline constexpr JsonLimits helpTopics { 2 * JsonLimits::MiB, 16 };
+// The answer to a help question or a support ticket: a paragraph and a few references.
+inline constexpr JsonLimits helpAnswer { 256 * JsonLimits::KiB, 16 };
 }
 
 // The parsed document, or nothing when it is not valid UTF-8 JSON or passes a limit.

@@ -7,4 +7,6 @@ QtObject {
     signal openReading(string kind, var cast, string time)
     // Opens the family apps page over the home shell.
     signal openAppsPage()
+    // Opens the help and support page over the home shell.
+    signal openHelp()
 }

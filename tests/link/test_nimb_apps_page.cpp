@@ -296,7 +296,10 @@ private slots:
         auto view = openAppWindow(QSize(1280, 800));
         QVERIFY2(view->status() == QQuickView::Ready, qPrintable(view->errors().value(0).toString()));
         const auto find = [&](const char* name) { return findItem(view->contentItem(), name); };
-        QVERIFY(findItem(view->contentItem(), "helpButtonSlot", false));
+        // The help button comes first in the apps button.
+        QQuickItem* help = findItem(view->contentItem(), "nimbHelpButton");
+        QVERIFY(help);
+        QCOMPARE(help->parentItem()->objectName(), QStringLiteral("nimbAppsButton"));
 
         // The start-up check runs after the first frame and finds the offer.
         QTRY_VERIFY_WITH_TIMEOUT(find("nimbUpdateBadge"), 10000);

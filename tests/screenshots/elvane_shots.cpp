@@ -69,13 +69,19 @@ int main(int argc, char* argv[])
     const bool family
         = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
             [](const QString& scene) { return scene.startsWith("apps") || scene.startsWith("update"); });
-    LocalFamily server;
+    // The help scenes read the sample files the local family server serves.
+    const bool help
+        = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
+            [](const QString& scene) { return scene.startsWith("help"); });
+    LocalFamily server(false, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
     OfferedBuild offered;
     if (family)
         offered.serve(server);
     TestAppOptions options { .preferences
         = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
         .initialise = true };
+    if (family || help)
+        options.familyApi = server.makeApi();
     if (family) {
         options.familyApi = server.makeApi();
         options.nimbPlatform = std::make_unique<FakeNimbPlatform>(profile.path());
@@ -273,6 +279,30 @@ int main(int argc, char* argv[])
             progress.open(QStringLiteral("🔮 Elvane"));
             progress.setFraction(0.42);
             settle(600);
+        } else if (scene == "help" || scene == "help-answer" || scene == "help-offline"
+            || scene == "help-contact") {
+            // The help page freshly opened: the server's topics, or the built-in ones when it
+            // fails; an answer with its source chip; the contact dialog telling what is missing.
+            if (find("backButton"))
+                click("backButton");
+            app.showSection(ElvaneApp::Tarot);
+            server.server->setAnswer(
+                "/api/v1/help/app/elvane", scene == "help-offline" ? answerStatus(503) : tools::Answer {});
+            click("nimbHelpButton");
+            settle(1200);
+            if (scene == "help") {
+                click("topicHead");
+            } else if (scene == "help-answer") {
+                find("nimb-help-ask")->setProperty("text", QStringLiteral("How do I cast a Ramal chart?"));
+                click("askButton");
+                settle(1200);
+            } else if (scene == "help-contact") {
+                scrollTo(5000);
+                click("contactButton");
+                find("contactName")->setProperty("text", QStringLiteral("Asha"));
+                find("contactContact")->setProperty("text", QStringLiteral("98765 43210"));
+                click("contactSend");
+            }
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",

@@ -1,0 +1,290 @@
+#include "nimb_help_page.h"
+
+#include "elvane_app.h"
+#include "i18n/i18n.h"
+#include "link/nimb_api.h"
+#include "link/nimb_family.h"
+#include "link/nimb_link_text.h"
+#include "link/url_launcher.h"
+#include "utils/messages.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace elvane {
+
+namespace {
+
+// A member shown as text: a text as it is, a number or truth value spelled out, anything else
+// (missing, a list, an object) as nothing.
+QString textMember(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    if (value.is_null() || value.is_structured())
+        return {};
+    return textOf(value);
+}
+
+QStringList listMember(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    QStringList texts;
+    if (!value.is_array())
+        return texts;
+    for (const auto& item : value) {
+        if (!item.is_null() && !item.is_structured())
+            texts << textOf(item);
+    }
+    return texts;
+}
+
+QString keyOf(const QString& id, bool focused)
+{
+    return QStringLiteral("help-") + id + QLatin1Char('-')
+        + (focused ? QLatin1String("true") : QLatin1String("false"));
+}
+
+} // namespace
+
+NimbHelpTopic NimbHelpTopic::fromJson(const Json& topic)
+{
+    NimbHelpTopic read;
+    read.id = textMember(topic, "id");
+    read.icon = member(topic, "icon").is_null() ? QStringLiteral("📘") : textMember(topic, "icon");
+    read.title = textMember(topic, "title");
+    read.summary = textMember(topic, "summary");
+    read.purpose = textMember(topic, "purpose");
+    read.steps = listMember(topic, "steps");
+    read.flow = listMember(topic, "flow");
+    read.tips = listMember(topic, "tips");
+    read.tags = listMember(topic, "tags");
+    read.searchText = (QStringList { read.title, read.summary, read.purpose } + read.tags + read.steps)
+                          .join(QLatin1Char(' '))
+                          .toLower();
+    return read;
+}
+
+QStringList nimbHelpSearchWords(const QString& query)
+{
+    // Every kind of blank separates words, the wide and non-breaking ones of other scripts too.
+    static const QRegularExpression blanks(
+        QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return query.toLower().split(blanks, Qt::SkipEmptyParts);
+}
+
+QList<NimbHelpTopic> nimbHelpShown(
+    const QList<NimbHelpTopic>& topics, const QString& query, const std::optional<QString>& focus)
+{
+    const QStringList words = nimbHelpSearchWords(query);
+    QList<NimbHelpTopic> focused;
+    QList<NimbHelpTopic> others;
+    for (const auto& topic : topics) {
+        const bool found = std::all_of(words.cbegin(), words.cend(),
+            [&](const QString& word) { return topic.searchText.contains(word); });
+        if (!found)
+            continue;
+        (focus && topic.id == *focus ? focused : others).append(topic);
+    }
+    return focused + others;
+}
+
+NimbHelpPageState::NimbHelpPageState(QObject* parent)
+    : QObject(parent)
+    , _shown(NimbHelpTopicRow::staticMetaObject)
+    , _chats(NimbHelpChat::staticMetaObject)
+{
+}
+
+NimbHelpPageState::~NimbHelpPageState() = default;
+
+void NimbHelpPageState::setApp(ElvaneApp* app)
+{
+    if (app == _app)
+        return;
+    _app = app;
+    emit appChanged();
+}
+
+void NimbHelpPageState::setQuery(const QString& query)
+{
+    if (query == _query)
+        return;
+    _query = query;
+    refreshShown();
+    emit queryChanged();
+}
+
+void NimbHelpPageState::load()
+{
+    if (_loading || !_app)
+        return;
+    _loading = true;
+    _refreshing = true;
+    emit refreshingChanged();
+    _load(); // not awaited: the page follows it through its topics and offline
+}
+
+QCoro::Task<> NimbHelpPageState::_load()
+{
+    QPointer<NimbHelpPageState> self(this);
+    NimbFamily& family = _app->family();
+    const NimbHelpTopics saved = co_await nimbHelpSaved(family);
+    if (!self)
+        co_return;
+    setTopics(saved);
+    const auto fresh = co_await nimbHelpRefresh(family);
+    if (!self)
+        co_return;
+    if (fresh)
+        setTopics(*fresh);
+    setOffline(!fresh);
+    _refreshing = false;
+    emit refreshingChanged();
+}
+
+void NimbHelpPageState::setTopics(const NimbHelpTopics& topics)
+{
+    _all.clear();
+    for (const auto& topic : topics)
+        _all.append(NimbHelpTopic::fromJson(topic));
+    refreshShown();
+}
+
+void NimbHelpPageState::refreshShown()
+{
+    QList<NimbHelpTopicRow> rows;
+    for (const auto& topic : nimbHelpShown(_all, _query, _focus)) {
+        const bool focused = _focus && topic.id == *_focus;
+        NimbHelpTopicRow row { topic.id, topic.icon, topic.title, topic.summary, topic.purpose, topic.steps,
+            topic.flow, topic.tips, keyOf(topic.id, focused), false };
+        row.expanded = _expanded.value(row.key, focused);
+        rows.append(std::move(row));
+    }
+    _shown.setValues(rows);
+}
+
+void NimbHelpPageState::openSource(const QString& id)
+{
+    const bool refocused = _focus != id;
+    _focus = id;
+    if (refocused)
+        emit focusIdChanged();
+    if (_query.isEmpty()) {
+        refreshShown();
+        return;
+    }
+    setQuery({});
+}
+
+void NimbHelpPageState::setExpanded(const QString& key, bool expanded)
+{
+    _expanded.insert(key, expanded);
+    refreshShown();
+}
+
+bool NimbHelpPageState::ask(const QString& question)
+{
+    const QString trimmed = question.trimmed();
+    if (trimmed.isEmpty() || _busy || !_app)
+        return false;
+    _chatList.prepend(NimbHelpChat { trimmed, false, {}, {}, {} });
+    setChats();
+    setBusy(true);
+    _ask(trimmed); // not awaited: the chat is filled in when the answer comes
+    return true;
+}
+
+QCoro::Task<> NimbHelpPageState::_ask(QString question)
+{
+    QPointer<NimbHelpPageState> self(this);
+    Json request = Json::object();
+    request["app"] = utf8(kNimbAppId);
+    request["question"] = utf8(question);
+    request["lang"] = utf8(appLang().toText());
+    const auto result = co_await _post(_app->family(), QStringLiteral("ask"), std::move(request));
+    if (!self)
+        co_return;
+    setBusy(false);
+    // Only one question waits at a time, and it is the newest.
+    NimbHelpChat& chat = _chatList.first();
+    chat.answered = true;
+    if (!result) {
+        chat.answer = rt(QStringLiteral("No internet — showing the help saved on this device."));
+    } else if (member(*result, "_status") == 429) {
+        chat.answer = rt(QStringLiteral("Too many requests — please try again later."));
+    } else {
+        chat.answer = textMember(*result, "answer").remove(QStringLiteral("**"));
+        const Json& sources = member(*result, "sources");
+        if (sources.is_array()) {
+            for (const auto& source : sources) {
+                if (!source.is_object())
+                    continue;
+                chat.sourceIds << textMember(source, "id");
+                chat.sourceTitles << textMember(source, "title");
+            }
+        }
+    }
+    setChats();
+}
+
+void NimbHelpPageState::setChats()
+{
+    _chats.setValues(_chatList);
+}
+
+QString NimbHelpPageState::sendTicket(const QString& name, const QString& contact, const QString& message)
+{
+    if (contact.trimmed().isEmpty() || message.trimmed().isEmpty())
+        return rt(QStringLiteral("Please write your message and a phone number or email."));
+    if (!_app)
+        return {};
+    Json ticket = Json::object();
+    ticket["app"] = utf8(kNimbAppId);
+    ticket["name"] = utf8(name.trimmed());
+    ticket["contact"] = utf8(contact.trimmed());
+    ticket["message"] = utf8(message.trimmed());
+    _sendTicket(std::move(ticket)); // not awaited: the outcome comes as a short message
+    return {};
+}
+
+QCoro::Task<> NimbHelpPageState::_sendTicket(Json ticket)
+{
+    QPointer<NimbHelpPageState> self(this);
+    const auto result = co_await _post(_app->family(), QStringLiteral("ticket"), std::move(ticket));
+    if (!self)
+        co_return;
+    QString said;
+    if (result && member(*result, "ok") == true)
+        said = rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
+            + QLatin1Char(' ') + textMember(*result, "ticket_id");
+    else if (result && member(*result, "_status") == 429)
+        said = rt(QStringLiteral("Too many requests — please try again later."));
+    else
+        said = rt(QStringLiteral("Could not send — please try again."));
+    _app->messages().show(said);
+}
+
+void NimbHelpPageState::openHelpCenter()
+{
+    if (_app)
+        _app->launcher().open(_app->family().api().url(QStringLiteral("/help/"))); // a failure is ignored
+}
+
+void NimbHelpPageState::setOffline(bool offline)
+{
+    if (offline == _offline)
+        return;
+    _offline = offline;
+    emit offlineChanged();
+}
+
+void NimbHelpPageState::setBusy(bool busy)
+{
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+} // namespace elvane

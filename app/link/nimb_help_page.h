@@ -1,0 +1,174 @@
+#pragma once
+
+#include "link/nimb_help.h"
+#include "utils/gadget_list_model.h"
+
+#include <QHash>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace elvane {
+
+class ElvaneApp;
+
+// A help topic as the page reads it, taken once from the server's object: every text member
+// as text (missing ones empty), every list as its texts.
+struct NimbHelpTopic {
+    QString id;
+    QString icon; // "📘" when the topic has none
+    QString title;
+    QString summary;
+    QString purpose;
+    QStringList steps;
+    QStringList flow;
+    QStringList tips;
+    QStringList tags;
+    // What a search looks in: title, summary, purpose, tags and steps, lower-cased.
+    QString searchText;
+
+    static NimbHelpTopic fromJson(const Json& topic);
+};
+
+// The search words of a query: lower-cased, split at runs of white space, none empty.
+QStringList nimbHelpSearchWords(const QString& query);
+// The topics the page shows for a query, the focused topic's first; both groups keep their order.
+QList<NimbHelpTopic> nimbHelpShown(
+    const QList<NimbHelpTopic>& topics, const QString& query, const std::optional<QString>& focus);
+
+// One topic card.
+struct NimbHelpTopicRow {
+    Q_GADGET
+    QML_VALUE_TYPE(nimbHelpTopicRow)
+    Q_PROPERTY(QString topicId MEMBER topicId)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString summary MEMBER summary)
+    Q_PROPERTY(QString purpose MEMBER purpose)
+    Q_PROPERTY(QStringList steps MEMBER steps)
+    Q_PROPERTY(QStringList flow MEMBER flow)
+    Q_PROPERTY(QStringList tips MEMBER tips)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(bool expanded MEMBER expanded)
+
+public:
+    QString topicId;
+    QString icon;
+    QString title;
+    QString summary;
+    QString purpose;
+    QStringList steps;
+    QStringList flow;
+    QStringList tips;
+    // Where the card's open or closed state is remembered: the id and whether it is focused,
+    // so a topic that becomes focused starts afresh, open.
+    QString key;
+    bool expanded = false;
+};
+
+// One question asked on the page and what came back.
+struct NimbHelpChat {
+    Q_GADGET
+    QML_VALUE_TYPE(nimbHelpChat)
+    Q_PROPERTY(QString question MEMBER question)
+    Q_PROPERTY(bool answered MEMBER answered)
+    Q_PROPERTY(QString answer MEMBER answer)
+    Q_PROPERTY(QStringList sourceIds MEMBER sourceIds)
+    Q_PROPERTY(QStringList sourceTitles MEMBER sourceTitles)
+
+public:
+    QString question;
+    bool answered = false;
+    QString answer; // the server's text without its "**" marks, or the page's own message
+    // The help topics the answer points to, each an id and a title at the same place.
+    QStringList sourceIds;
+    QStringList sourceTitles;
+};
+
+// What the help page holds while it is open: the topics (saved or built in, then fresh), the
+// search, the topic opened from an answer, the questions asked and whether one is waiting.
+// Made with the page and gone with it; an answer that comes after that is dropped.
+class NimbHelpPageState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(elvane::ElvaneApp* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(elvane::GadgetListModel* topics READ topics CONSTANT)
+    Q_PROPERTY(elvane::GadgetListModel* chats READ chats CONSTANT)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString focusId READ focusId NOTIFY focusIdChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit NimbHelpPageState(QObject* parent = nullptr);
+    ~NimbHelpPageState() override;
+
+    ElvaneApp* app() const { return _app; }
+    void setApp(ElvaneApp* app);
+    // The cards shown, one NimbHelpTopicRow each.
+    GadgetListModel* topics() { return &_shown; }
+    // The questions, newest first, one NimbHelpChat each.
+    GadgetListModel* chats() { return &_chats; }
+    // True from the start of the load until the server's topics are in or have failed.
+    bool refreshing() const { return _refreshing; }
+    bool offline() const { return _offline; }
+    QString query() const { return _query; }
+    void setQuery(const QString& query);
+    QString focusId() const { return _focus.value_or(QString()); }
+    bool busy() const { return _busy; }
+
+    // Shows the saved or built-in topics, then the fresh ones. The page starts it once made.
+    Q_INVOKABLE void load();
+    // Asks a question; false (and nothing sent) when it is blank or another one is waiting.
+    Q_INVOKABLE bool ask(const QString& question);
+    // Puts the topic an answer points to first and open, and shows every topic.
+    Q_INVOKABLE void openSource(const QString& id);
+    // Remembers a card opened or closed.
+    Q_INVOKABLE void setExpanded(const QString& key, bool expanded);
+    // Sends a support ticket; the message saying what is missing instead, when something is
+    // (then nothing is sent), else empty. The outcome comes as a short message.
+    Q_INVOKABLE QString sendTicket(const QString& name, const QString& contact, const QString& message);
+    // Opens the family's web help centre in the browser.
+    Q_INVOKABLE void openHelpCenter();
+
+    void classBegin() override { }
+    void componentComplete() override { load(); }
+
+signals:
+    void appChanged();
+    void refreshingChanged();
+    void offlineChanged();
+    void queryChanged();
+    void focusIdChanged();
+    void busyChanged();
+
+private:
+    QCoro::Task<> _load();
+    QCoro::Task<> _ask(QString question);
+    QCoro::Task<> _sendTicket(Json ticket);
+    void setTopics(const NimbHelpTopics& topics);
+    void refreshShown();
+    void setChats();
+    void setOffline(bool offline);
+    void setBusy(bool busy);
+
+    ElvaneApp* _app = nullptr;
+    bool _loading = false;
+    bool _refreshing = false;
+    QList<NimbHelpTopic> _all;
+    bool _offline = false;
+    QString _query;
+    std::optional<QString> _focus;
+    QList<NimbHelpChat> _chatList;
+    bool _busy = false;
+    QHash<QString, bool> _expanded;
+    GadgetListModel _shown;
+    GadgetListModel _chats;
+};
+
+} // namespace elvane
