@@ -2,56 +2,11 @@
 
 #include "link/nimb_api.h"
 #include "link/nimb_family.h"
-#include "utils/assets.h"
 #include "utils/preferences.h"
 
 namespace elvane {
 
 using namespace std::chrono_literals;
-
-NimbHelpTopics nimbHelpTopicsOf(const Json& document)
-{
-    const Json& list = document.is_object() ? member(document, "topics") : document;
-    NimbHelpTopics topics;
-    if (!list.is_array())
-        return topics;
-    for (const auto& element : list) {
-        if (element.is_object())
-            topics.append(element);
-    }
-    return topics;
-}
-
-std::string nimbHelpTopicsText(const NimbHelpTopics& topics)
-{
-    Json list = Json::array();
-    for (const auto& topic : topics)
-        list.push_back(topic);
-    return list.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-NimbHelpTopics _decode(std::string_view text)
-{
-    const auto parsed = parseJson(text, jsonLimits::helpTopics);
-    return parsed ? nimbHelpTopicsOf(*parsed) : NimbHelpTopics {};
-}
-
-NimbHelpTopics _decode(const QString& text)
-{
-    return _decode(utf8(text));
-}
-
-NimbHelpTopics builtInNimbHelpTopics()
-{
-    const auto bytes = ResourceAssets().read(QStringLiteral("link/assets/nimb_help_topics.json"));
-    return bytes ? _decode(std::string_view(bytes->constData(), size_t(bytes->size()))) : NimbHelpTopics {};
-}
-
-NimbHelpTopics nimbHelpTopicsFromSaved(const std::optional<QString>& saved)
-{
-    NimbHelpTopics topics = saved ? _decode(*saved) : NimbHelpTopics {};
-    return topics.isEmpty() ? builtInNimbHelpTopics() : topics;
-}
 
 QCoro::Task<std::optional<NimbHelpTopics>> nimbHelpRefresh(NimbFamily& family)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/json_text.h"
+#include "link/nimb_help_topics.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -12,29 +12,6 @@
 namespace elvane {
 
 class NimbFamily;
-
-// The last good topic list: the decoded list of a refresh, re-encoded.
-inline const QString kNimbHelpTopicsKey = QStringLiteral("nimb.help.topics");
-
-// Help topics as the family server writes them: JSON objects, every member carried along (the
-// saved copy keeps what the page does not read).
-using NimbHelpTopics = QList<Json>;
-
-// The topic objects of a help document: either {"topics": [...]} or the bare list. Elements that
-// are not objects are dropped; a document that does not parse (within its limits) or holds no
-// list gives none.
-NimbHelpTopics _decode(std::string_view text);
-NimbHelpTopics _decode(const QString& text);
-// The same for a document already parsed.
-NimbHelpTopics nimbHelpTopicsOf(const Json& document);
-
-// The JSON text of a topic list, as the saved copy keeps it.
-std::string nimbHelpTopicsText(const NimbHelpTopics& topics);
-
-// The topics built into the app, for when nothing usable is saved: five, never empty.
-NimbHelpTopics builtInNimbHelpTopics();
-// The topics of a saved copy, or the built-in ones when it is missing, broken or empty.
-NimbHelpTopics nimbHelpTopicsFromSaved(const std::optional<QString>& saved);
 
 // The app's help topics fresh from the family server, kept as the saved copy; none when the
 // fetch failed or the server's list holds no topic (which never replaces the saved copy).

@@ -9,35 +9,10 @@
 #include "utils/messages.h"
 
 #include <QPointer>
-#include <QRegularExpression>
-#include <algorithm>
 
 namespace elvane {
 
 namespace {
-
-// A member shown as text: a text as it is, a number or truth value spelled out, anything else
-// (missing, a list, an object) as nothing.
-QString textMember(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    if (value.is_null() || value.is_structured())
-        return {};
-    return textOf(value);
-}
-
-QStringList listMember(const Json& object, std::string_view key)
-{
-    const Json& value = member(object, key);
-    QStringList texts;
-    if (!value.is_array())
-        return texts;
-    for (const auto& item : value) {
-        if (!item.is_null() && !item.is_structured())
-            texts << textOf(item);
-    }
-    return texts;
-}
 
 QString keyOf(const QString& id, bool focused)
 {
@@ -46,48 +21,6 @@ QString keyOf(const QString& id, bool focused)
 }
 
 } // namespace
-
-NimbHelpTopic NimbHelpTopic::fromJson(const Json& topic)
-{
-    NimbHelpTopic read;
-    read.id = textMember(topic, "id");
-    read.icon = member(topic, "icon").is_null() ? QStringLiteral("📘") : textMember(topic, "icon");
-    read.title = textMember(topic, "title");
-    read.summary = textMember(topic, "summary");
-    read.purpose = textMember(topic, "purpose");
-    read.steps = listMember(topic, "steps");
-    read.flow = listMember(topic, "flow");
-    read.tips = listMember(topic, "tips");
-    read.tags = listMember(topic, "tags");
-    read.searchText = (QStringList { read.title, read.summary, read.purpose } + read.tags + read.steps)
-                          .join(QLatin1Char(' '))
-                          .toLower();
-    return read;
-}
-
-QStringList nimbHelpSearchWords(const QString& query)
-{
-    // Every kind of blank separates words, the wide and non-breaking ones of other scripts too.
-    static const QRegularExpression blanks(
-        QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    return query.toLower().split(blanks, Qt::SkipEmptyParts);
-}
-
-QList<NimbHelpTopic> nimbHelpShown(
-    const QList<NimbHelpTopic>& topics, const QString& query, const std::optional<QString>& focus)
-{
-    const QStringList words = nimbHelpSearchWords(query);
-    QList<NimbHelpTopic> focused;
-    QList<NimbHelpTopic> others;
-    for (const auto& topic : topics) {
-        const bool found = std::all_of(words.cbegin(), words.cend(),
-            [&](const QString& word) { return topic.searchText.contains(word); });
-        if (!found)
-            continue;
-        (focus && topic.id == *focus ? focused : others).append(topic);
-    }
-    return focused + others;
-}
 
 NimbHelpPageState::NimbHelpPageState(QObject* parent)
     : QObject(parent)
@@ -214,14 +147,14 @@ QCoro::Task<> NimbHelpPageState::_ask(QString question)
     } else if (member(*result, "_status") == 429) {
         chat.answer = rt(QStringLiteral("Too many requests — please try again later."));
     } else {
-        chat.answer = textMember(*result, "answer").remove(QStringLiteral("**"));
+        chat.answer = nimbHelpText(*result, "answer").remove(QStringLiteral("**"));
         const Json& sources = member(*result, "sources");
         if (sources.is_array()) {
             for (const auto& source : sources) {
                 if (!source.is_object())
                     continue;
-                chat.sourceIds << textMember(source, "id");
-                chat.sourceTitles << textMember(source, "title");
+                chat.sourceIds << nimbHelpText(source, "id");
+                chat.sourceTitles << nimbHelpText(source, "title");
             }
         }
     }
@@ -257,7 +190,7 @@ QCoro::Task<> NimbHelpPageState::_sendTicket(Json ticket)
     QString said;
     if (result && member(*result, "ok") == true)
         said = rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
-            + QLatin1Char(' ') + textMember(*result, "ticket_id");
+            + QLatin1Char(' ') + nimbHelpText(*result, "ticket_id");
     else if (result && member(*result, "_status") == 429)
         said = rt(QStringLiteral("Too many requests — please try again later."));
     else

@@ -15,30 +15,6 @@ namespace elvane {
 
 class ElvaneApp;
 
-// A help topic as the page reads it, taken once from the server's object: every text member
-// as text (missing ones empty), every list as its texts.
-struct NimbHelpTopic {
-    QString id;
-    QString icon; // "📘" when the topic has none
-    QString title;
-    QString summary;
-    QString purpose;
-    QStringList steps;
-    QStringList flow;
-    QStringList tips;
-    QStringList tags;
-    // What a search looks in: title, summary, purpose, tags and steps, lower-cased.
-    QString searchText;
-
-    static NimbHelpTopic fromJson(const Json& topic);
-};
-
-// The search words of a query: lower-cased, split at runs of white space, none empty.
-QStringList nimbHelpSearchWords(const QString& query);
-// The topics the page shows for a query, the focused topic's first; both groups keep their order.
-QList<NimbHelpTopic> nimbHelpShown(
-    const QList<NimbHelpTopic>& topics, const QString& query, const std::optional<QString>& focus);
-
 // One topic card.
 struct NimbHelpTopicRow {
     Q_GADGET

@@ -1,8 +1,7 @@
 // Any bytes through the help topics' way in: the server's document as decoded, each topic as the
 // page reads it, and the saved copy, which must always give some topics to show.
 
-#include "link/nimb_help.h"
-#include "link/nimb_help_page.h"
+#include "link/nimb_help_topics.h"
 
 #include <QString>
 #include <cstdint>
