@@ -16,6 +16,7 @@ NimbFamily::NimbFamily(Setup setup)
           *_api, [this] { return _preferences; }, _contentFolder)
     , _registry(
           *_api, [this] { return _preferences; }, [this] { _content.refresh(); })
+    , _places(*_api, _preferences, *_launcher, *_clock)
 {
     _api->setClock(*_clock);
 }

@@ -3,6 +3,7 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_content.h"
 #include "link/nimb_link.h"
+#include "link/nimb_places.h"
 #include "link/nimb_registry.h"
 #include "utils/observable.h"
 
@@ -56,6 +57,9 @@ public:
 
     std::function<NimbProfile()>& profileSource() { return _profileSource; }
 
+    // The placements feed: its items, today's closings and its once-per-process start.
+    NimbPlaces& places() { return _places; }
+
 private:
     std::unique_ptr<NimbApi> _api;
     PreferencesStore* _preferences;
@@ -70,6 +74,7 @@ private:
     ObservableValue _contentVersion { 0 };
     NimbRegistry _registry;
     std::function<NimbProfile()> _profileSource = [] { return NimbProfile {}; };
+    NimbPlaces _places;
 };
 
 // The family layer of the app that runs.

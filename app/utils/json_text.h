@@ -32,6 +32,7 @@ inline constexpr JsonLimits contentFile { 16 * JsonLimits::MiB };
 inline constexpr JsonLimits contentVersions { 256 * JsonLimits::KiB };
 inline constexpr JsonLimits profile { 64 * JsonLimits::KiB };
 inline constexpr JsonLimits familyTexts { 1 * JsonLimits::MiB };
+inline constexpr JsonLimits placements { 1 * JsonLimits::MiB }; // the feed, as answered and as saved
 inline constexpr JsonLimits familyAnswer { 4 * JsonLimits::MiB }; // any other family server answer
 }
 

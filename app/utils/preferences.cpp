@@ -233,4 +233,12 @@ bool JsonFilePreferences::remove(const QString& key)
     return write();
 }
 
+QStringList JsonFilePreferences::keys() const
+{
+    QStringList list;
+    for (const auto& item : _values.items())
+        list.append(QString::fromStdString(item.key()));
+    return list;
+}
+
 } // namespace elvane

@@ -21,6 +21,8 @@ public:
     virtual bool setUtf8Text(const QString& key, std::string_view value) = 0;
     virtual bool setInteger(const QString& key, qint64 value) = 0;
     virtual bool remove(const QString& key) = 0;
+    // Every stored key, in the order the keys were first stored.
+    virtual QStringList keys() const = 0;
 };
 
 // The preferences of one user as one JSON object in a file. The file is read once; every
@@ -42,6 +44,7 @@ public:
     bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
+    QStringList keys() const override;
 
 private:
     void read();

@@ -24,7 +24,7 @@ public:
     bool setUtf8Text(const QString& key, std::string_view value) override;
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
-    QStringList keys() const;
+    QStringList keys() const override;
 
     bool failWrites = false;
     int writes = 0;

@@ -35,7 +35,14 @@ TestApp::TestApp(TestAppOptions options)
         _clock = clock.get();
         services.clock = std::move(clock);
     }
-    services.familyApi = std::move(options.familyApi);
+    if (options.familyApi) {
+        services.familyApi = std::move(options.familyApi);
+    } else {
+        // A port nothing listens on: what the app fetches by itself (the placements feed when
+        // its host is shown) fails at once instead of going out to the internet.
+        services.familyApi = std::make_unique<NimbApi>();
+        services.familyApi->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+    }
     services.contentFolder = options.contentFolder;
     services.profilePath = options.profilePath;
     _app = std::make_unique<ElvaneApp>(std::move(services));

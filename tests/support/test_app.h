@@ -17,7 +17,7 @@ struct TestAppOptions {
     std::optional<QByteArray> catalogue;
     bool loadData = true; // the installed divination data
     bool initialise = false; // load the saved readings and hook up family links, as the app's entry does
-    std::unique_ptr<NimbApi> familyApi; // the build's family server when empty (tests never reach it)
+    std::unique_ptr<NimbApi> familyApi; // when empty, a loopback address that nothing answers
     std::optional<qint64> clockMs; // a ManualClock at this time; the system clock otherwise
     std::unique_ptr<ReportService> reports; // a FakeReportService when empty
     QString contentFolder; // a folder of the test's own is best; the default content folder otherwise
