@@ -6,6 +6,8 @@
 #include "elvane_app.h"
 #include "engine/elvane.h"
 #include "i18n/i18n.h"
+#include "link/nimb_places.h"
+#include "nimb_test_support.h"
 #include "quick_support.h"
 #include "screens/tarot_card.h"
 #include "test_app.h"
@@ -14,10 +16,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -34,6 +39,66 @@ namespace {
 void settle(int ms = 900)
 {
     QTest::qWait(ms);
+}
+
+// A picture for the placement scenes, drawn here so that nothing comes from the internet: a night
+// sky in two colours with a moon and a few stars.
+void drawPicture(const QString& path, QSize size, QColor top, QColor bottom)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 244, 214));
+    const int moon = size.height() / 3;
+    painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 3), moon / 2, moon / 2);
+    painter.setBrush(top);
+    painter.drawEllipse(
+        QPoint(size.width() * 3 / 4 + moon / 5, size.height() / 3 - moon / 8), moon / 2, moon / 2);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    for (int i = 0; i < 24; ++i)
+        painter.drawEllipse(QPoint((i * 97) % size.width(), (i * 53) % (size.height() * 2 / 3)), 2, 2);
+    painter.end();
+    image.save(path);
+}
+
+// The texts of the placement scenes, as the family server would send them for a language.
+QString placeText(const QString& lang, const char* english)
+{
+    static const QHash<QString, QHash<QString, QString>> texts {
+        { "hi",
+            {
+                { "Festival readings", "त्योहार की रीडिंग" },
+                { "Ask one clear question at a time and read the answer slowly.",
+                    "एक बार में एक साफ़ सवाल पूछें और जवाब धीरे से पढ़ें।" },
+                { "Learn more", "और जानें" },
+                { "Diwali special", "दिवाली विशेष" },
+                { "Happy Diwali!", "दिवाली की शुभकामनाएँ!" },
+                { "Join the circle", "मंडली से जुड़ें" },
+                { "Share", "साझा करें" },
+                { "Rate us", "रेटिंग दें" },
+                { "How to ask a good question", "अच्छा सवाल कैसे पूछें" },
+                { "The stars incline, they do not compel.", "तारे झुकाते हैं, बाँधते नहीं।" },
+                { "An old saying", "एक पुरानी कहावत" },
+                { "Tonight's sky over the ghats", "घाटों पर आज रात का आकाश" },
+                { "More from TALVEN", "TALVEN से और" },
+                { "Calendar", "पंचांग" },
+                { "Festivals and tithis", "त्योहार और तिथियाँ" },
+                { "Numbers", "अंक" },
+                { "Names and dates", "नाम और तारीखें" },
+                { "Notes", "नोट्स" },
+                { "Lists that stay on your device", "सूचियाँ जो आपके डिवाइस पर रहती हैं" },
+                { "A new moon reading", "अमावस्या की रीडिंग" },
+                { "Draw three cards tonight and keep the reading in My readings.",
+                    "आज रात तीन कार्ड निकालें और रीडिंग को मेरी रीडिंग में रखें।" },
+                { "Draw now", "अभी निकालें" },
+            } },
+    };
+    return texts.value(lang).value(QString::fromUtf8(english), QString::fromUtf8(english));
 }
 
 } // namespace
@@ -58,9 +123,25 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
 
     QTemporaryDir profile;
+    // The placements come from a family server on this machine, with no feed until a scene sets one.
+    LocalFamily family;
+    if (!family.started)
+        qFatal("the local family server did not start");
+    const std::string placementsPath = "/api/v1/apps/placements";
+    family.server->setAnswer(placementsPath, answerStatus(503));
+    QDir().mkpath(family.folder.filePath("static"));
+    drawPicture(family.folder.filePath("static/sky.png"), QSize(1200, 360), QColor(0x1E, 0x1B, 0x4B),
+        QColor(0xC0, 0x26, 0xD3));
+    drawPicture(family.folder.filePath("static/card1.png"), QSize(380, 300), QColor(0x0F, 0x3D, 0x3E),
+        QColor(0x2D, 0xD4, 0xBF));
+    drawPicture(family.folder.filePath("static/card2.png"), QSize(380, 300), QColor(0x3B, 0x07, 0x64),
+        QColor(0xF5, 0x9E, 0x0B));
+    drawPicture(family.folder.filePath("static/card3.png"), QSize(380, 300), QColor(0x11, 0x18, 0x27),
+        QColor(0xE8, 0x79, 0xF9));
     TestApp testApp(
         { .preferences = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
-            .initialise = true });
+            .initialise = true,
+            .familyApi = family.makeApi() });
     ElvaneApp& app = testApp.app();
     setLang(lang);
 
@@ -105,6 +186,54 @@ int main(int argc, char* argv[])
         draw = (draw * 1103515245 + 12345) & 0x7fffffff;
         return int((draw >> 16) % n);
     });
+
+    // Shows `items` (with "{base}" for the local server and texts through placeText) as a
+    // refresh that has just come in.
+    auto placements = [&](QString items) {
+        static const QRegularExpression text(QStringLiteral("\\$\\{([^}]*)\\}"));
+        for (auto match = text.match(items); match.hasMatch(); match = text.match(items))
+            items.replace(match.capturedStart(), match.capturedLength(),
+                placeText(lang, match.captured(1).toUtf8().constData()));
+        items.replace("{base}", family.base());
+        // Two days, three hours and twenty minutes ahead, in India Standard Time to the minute.
+        const QDateTime soon
+            = QDateTime::currentDateTimeUtc().addSecs(19800 + 2 * 86400 + 3 * 3600 + 20 * 60 + 30);
+        items.replace("{soon}", soon.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+        family.server->setAnswer(
+            placementsPath, answerWith(QStringLiteral(R"({"ok":true,"items":%1})").arg(items).toStdString()));
+        if (!finish(nimbPlaces().refresh("en")).value_or(false))
+            qFatal("the placements did not arrive");
+        settle(1500); // pictures load from the local server
+    };
+    auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        // Shortcuts act only in the window that has the keyboard.
+        view.requestActivate();
+        if (!QTest::qWaitForWindowActive(&view))
+            qFatal("the window did not get the keyboard");
+        QTest::keyClick(&view, key, modifiers);
+        settle(300);
+    };
+    const QString notice = R"({"id":"welcome","pos":"top","title":"${Festival readings}",
+        "text":"${Ask one clear question at a time and read the answer slowly.}","label":"${Learn more}",
+        "url":"https://talven.app/","bg1":"#4C1D95","bg2":"#BE185D","color":"#FFFFFF"})";
+    const QString buttons = R"({"id":"links","pos":"top","type":"buttons","items":[
+        {"label":"${Join the circle}","url":"https://talven.app/"},{"label":"${Share}","kind":"ghost","url":"https://talven.app/"},
+        {"label":"${Rate us}","kind":"ghost","url":"https://talven.app/"}]})";
+    const QString countdown = R"({"id":"diwali","pos":"bottom","type":"countdown","title":"${Diwali special}",
+        "until":"{soon}","after":"${Happy Diwali!}","label":"${Learn more}","url":"https://talven.app/"})";
+    const QString video
+        = R"({"id":"video","pos":"bottom","type":"video","title":"${How to ask a good question}",
+        "url":"https://talven.app/","bg1":"#0F766E","bg2":"#1E3A8A","color":"#nope"})";
+    const QString quote = R"({"id":"quote","pos":"bottom","type":"quote",
+        "text":"${The stars incline, they do not compel.}","by":"${An old saying}"})";
+    const QString image = R"({"id":"sky","pos":"top","type":"image","src":"{base}/static/sky.png",
+        "link":"https://talven.app/","alt":"${Tonight's sky over the ghats}","caption":"${Tonight's sky over the ghats}"})";
+    const QString cards
+        = R"({"id":"apps","pos":"bottom","type":"slider","title":"${More from TALVEN}","items":[
+        {"title":"${Calendar}","text":"${Festivals and tithis}","icon":"🪔","url":"https://talven.app/"},
+        {"title":"${Numbers}","text":"${Names and dates}","icon":"🔢","url":"https://talven.app/"},
+        {"title":"${Notes}","text":"${Lists that stay on your device}","icon":"📝"},
+        {"title":"${Calendar}","img":"{base}/static/card1.png","url":"https://talven.app/"}]})";
 
     auto shoot = [&](const QString& scene) {
         const QString file
@@ -182,6 +311,39 @@ int main(int argc, char* argv[])
                 click("backButton");
             app.showSection(ElvaneApp::Tarot);
             click("languageButton");
+        } else if (scene == "places-top") {
+            // A notice on its own gradient and a row of buttons above the pages.
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + notice + "," + buttons + "]");
+        } else if (scene == "places-bottom") {
+            // A countdown, a video and a quote below the pages.
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + countdown + "," + video + "," + quote + "]");
+        } else if (scene == "places-media") {
+            // A picture above the pages and a row of cards below them.
+            app.showSection(ElvaneApp::Ramal);
+            placements("[" + image + "," + cards + "]");
+        } else if (scene == "places-popup") {
+            // The first pop-up item, full-size over the dimmed app; the strip above stays.
+            app.showSection(ElvaneApp::Tarot);
+            placements(R"([{"id":"moon-text","pos":"popup","title":"${A new moon reading}",
+                "text":"${Draw three cards tonight and keep the reading in My readings.}","label":"${Draw now}",
+                "url":"https://talven.app/","bg1":"#312E81","bg2":"#831843"},)"
+                + buttons + "]");
+        } else if (scene == "places-popup-image") {
+            app.showSection(ElvaneApp::Tarot);
+            placements(R"([{"id":"moon","pos":"popup","type":"image","src":"{base}/static/sky.png",
+                "caption":"${Tonight's sky over the ghats}"}])");
+        } else if (scene == "places-popup-cards") {
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + QString(cards).replace(R"("pos":"bottom")", R"("pos":"popup")") + "]");
+        } else if (scene == "zoom") {
+            // The app at 150 % with the pill that brings it back.
+            placements("[]");
+            app.showSection(ElvaneApp::Tarot);
+            key(Qt::Key_0);
+            key(Qt::Key_Equal);
+            key(Qt::Key_Equal);
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",
@@ -224,6 +386,10 @@ int main(int argc, char* argv[])
         }
         settle();
         shoot(scene);
+        if (scene.startsWith("places-"))
+            placements("[]");
+        if (scene == "zoom")
+            key(Qt::Key_0);
     }
     return 0;
 }
