@@ -14,12 +14,24 @@ Item {
     Material.background: Theme.scaffold
     Material.foreground: Theme.onSurface
 
-    StackView {
-        id: pages
-        objectName: "pages"
+    // The placements stay around and over every page, and the zoom magnifies all pages alike;
+    // neither moves when pages change beneath them.
+    NimbPlacesHost {
+        id: placesHost
         anchors.fill: parent
-        initialItem: HomeShell {
-            app: ElvaneApp
+
+        NimbZoom {
+            anchors.fill: parent
+            interactive: !placesHost.blocking
+
+            StackView {
+                id: pages
+                objectName: "pages"
+                anchors.fill: parent
+                initialItem: HomeShell {
+                    app: ElvaneApp
+                }
+            }
         }
     }
 

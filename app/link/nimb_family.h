@@ -3,6 +3,7 @@
 #include "link/nimb_apps.h"
 #include "link/nimb_content.h"
 #include "link/nimb_link.h"
+#include "link/nimb_places.h"
 #include "link/nimb_registry.h"
 #include "link/nimb_update.h"
 #include "utils/observable.h"
@@ -61,6 +62,8 @@ public:
     std::function<NimbProfile()>& profileSource() { return _profileSource; }
 
     NimbUpdates& updates() { return *_updates; }
+    // The placements feed: its items, today's closings and its once-per-process start.
+    NimbPlaces& places() { return _places; }
 
 private:
     std::unique_ptr<NimbApi> _api;
@@ -78,6 +81,7 @@ private:
     std::function<NimbProfile()> _profileSource = [] { return NimbProfile {}; };
     std::unique_ptr<NimbPlatform> _platform;
     std::unique_ptr<NimbUpdates> _updates;
+    NimbPlaces _places;
 };
 
 // The family layer of the app that runs.

@@ -34,15 +34,7 @@ QString nimbHelpText(const Json& object, std::string_view key)
 
 NimbHelpTopics nimbHelpTopicsOf(const Json& document)
 {
-    const Json& list = document.is_object() ? member(document, "topics") : document;
-    NimbHelpTopics topics;
-    if (!list.is_array())
-        return topics;
-    for (const auto& element : list) {
-        if (element.is_object())
-            topics.append(element);
-    }
-    return topics;
+    return objectsIn(document.is_object() ? member(document, "topics") : document);
 }
 
 std::string nimbHelpTopicsText(const NimbHelpTopics& topics)

@@ -82,4 +82,16 @@ const Json& member(const Json& object, std::string_view key)
     return it == object.end() ? null : *it;
 }
 
+QList<Json> objectsIn(const Json& list)
+{
+    QList<Json> objects;
+    if (!list.is_array())
+        return objects;
+    for (const Json& element : list) {
+        if (element.is_object())
+            objects.append(element);
+    }
+    return objects;
+}
+
 } // namespace elvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,6 +33,7 @@ inline constexpr JsonLimits contentFile { 16 * JsonLimits::MiB };
 inline constexpr JsonLimits contentVersions { 256 * JsonLimits::KiB };
 inline constexpr JsonLimits profile { 64 * JsonLimits::KiB };
 inline constexpr JsonLimits familyTexts { 1 * JsonLimits::MiB };
+inline constexpr JsonLimits placements { 1 * JsonLimits::MiB }; // the feed, as answered and as saved
 inline constexpr JsonLimits familyAnswer { 4 * JsonLimits::MiB }; // any other family server answer
 inline constexpr JsonLimits updateRecord { 64 * JsonLimits::KiB }; // the record of a downloaded update
 // The help topics as the server sends them and as the last good list is kept: a few dozen topics
@@ -58,6 +60,9 @@ std::string textOfUtf8(const Json& value);
 
 // The member `key` of an object, or null when the value is no object or lacks it.
 const Json& member(const Json& object, std::string_view key);
+
+// The objects among the elements of a list, in order; none when the value is no list.
+QList<Json> objectsIn(const Json& list);
 
 inline std::string utf8(const QString& text)
 {

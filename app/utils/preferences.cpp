@@ -268,4 +268,12 @@ bool JsonFilePreferences::remove(const QString& key)
     return save();
 }
 
+QStringList JsonFilePreferences::keys() const
+{
+    QStringList list;
+    for (const auto& item : _values.items())
+        list.append(QString::fromStdString(item.key()));
+    return list;
+}
+
 } // namespace elvane

@@ -41,6 +41,8 @@ public:
     // Waits until every change made so far has been saved; false when the last save failed.
     virtual bool flush() { return true; }
     virtual PreferencesStart start() const { return {}; }
+    // Every stored key, in the order the keys were first stored.
+    virtual QStringList keys() const = 0;
 };
 
 // The values of a preferences file: its JSON object, or nothing when the content is broken
@@ -77,6 +79,7 @@ public:
     bool remove(const QString& key) override;
     bool flush() override;
     PreferencesStart start() const override { return _start; }
+    QStringList keys() const override;
 
 private:
     void read();

@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "i18n/i18n.h"
 #include "link/nimb_family.h"
+#include "link/nimb_places.h"
 #include "link/nimb_update.h"
 #include "nimb_test_support.h"
 #include "nimb_update_support.h"
@@ -20,10 +21,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,6 +46,66 @@ void settle(int ms = 900)
     QTest::qWait(ms);
 }
 
+// A picture for the placement scenes, drawn here so that nothing comes from the internet: a night
+// sky in two colours with a moon and a few stars.
+void drawPicture(const QString& path, QSize size, QColor top, QColor bottom)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 244, 214));
+    const int moon = size.height() / 3;
+    painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 3), moon / 2, moon / 2);
+    painter.setBrush(top);
+    painter.drawEllipse(
+        QPoint(size.width() * 3 / 4 + moon / 5, size.height() / 3 - moon / 8), moon / 2, moon / 2);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    for (int i = 0; i < 24; ++i)
+        painter.drawEllipse(QPoint((i * 97) % size.width(), (i * 53) % (size.height() * 2 / 3)), 2, 2);
+    painter.end();
+    image.save(path);
+}
+
+// The texts of the placement scenes, as the family server would send them for a language.
+QString placeText(const QString& lang, const char* english)
+{
+    static const QHash<QString, QHash<QString, QString>> texts {
+        { "hi",
+            {
+                { "Festival readings", "त्योहार की रीडिंग" },
+                { "Ask one clear question at a time and read the answer slowly.",
+                    "एक बार में एक साफ़ सवाल पूछें और जवाब धीरे से पढ़ें।" },
+                { "Learn more", "और जानें" },
+                { "Diwali special", "दिवाली विशेष" },
+                { "Happy Diwali!", "दिवाली की शुभकामनाएँ!" },
+                { "Join the circle", "मंडली से जुड़ें" },
+                { "Share", "साझा करें" },
+                { "Rate us", "रेटिंग दें" },
+                { "How to ask a good question", "अच्छा सवाल कैसे पूछें" },
+                { "The stars incline, they do not compel.", "तारे झुकाते हैं, बाँधते नहीं।" },
+                { "An old saying", "एक पुरानी कहावत" },
+                { "Tonight's sky over the ghats", "घाटों पर आज रात का आकाश" },
+                { "More from TALVEN", "TALVEN से और" },
+                { "Calendar", "पंचांग" },
+                { "Festivals and tithis", "त्योहार और तिथियाँ" },
+                { "Numbers", "अंक" },
+                { "Names and dates", "नाम और तारीखें" },
+                { "Notes", "नोट्स" },
+                { "Lists that stay on your device", "सूचियाँ जो आपके डिवाइस पर रहती हैं" },
+                { "A new moon reading", "अमावस्या की रीडिंग" },
+                { "Draw three cards tonight and keep the reading in My readings.",
+                    "आज रात तीन कार्ड निकालें और रीडिंग को मेरी रीडिंग में रखें।" },
+                { "Draw now", "अभी निकालें" },
+            } },
+    };
+    return texts.value(lang).value(QString::fromUtf8(english), QString::fromUtf8(english));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -53,6 +117,10 @@ int main(int argc, char* argv[])
     parser.addOption({ "out", "Folder for the PNG files.", "dir", "screenshots" });
     parser.addOption({ "lang", "Language code.", "code", "en" });
     parser.addOption({ "size", "Window size in logical pixels.", "WxH", "1280x720" });
+    parser.addOption({ "tabs",
+        "Walk the keyboard focus: after each scene, press Tab this many times, taking a picture "
+        "after every press.",
+        "count", "0" });
     parser.addPositionalArgument("scenes", "Scenes to take (default: all).");
     parser.process(application);
 
@@ -65,7 +133,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir profile;
     // The family's scenes run against a local family server that offers a newer build, on a
-    // Windows system faked in a folder of their own; the other scenes never reach a server.
+    // Windows system faked in a folder of their own.
     const bool family
         = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
             [](const QString& scene) { return scene.startsWith("apps") || scene.startsWith("update"); });
@@ -74,16 +142,31 @@ int main(int argc, char* argv[])
         = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
             [](const QString& scene) { return scene.startsWith("help"); });
     LocalFamily server(false, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
+    if (!server.started)
+        qFatal("the local family server did not start");
+    // No placements until a scene sets some; their pictures are drawn here and served from the
+    // server's own folder (not with the help samples), so nothing comes from the internet.
+    const std::string placementsPath = "/api/v1/apps/placements";
+    server.server->setAnswer(placementsPath, answerStatus(503));
+    if (!help) {
+        QDir().mkpath(server.folder.filePath("static"));
+        drawPicture(server.folder.filePath("static/sky.png"), QSize(1200, 360), QColor(0x1E, 0x1B, 0x4B),
+            QColor(0xC0, 0x26, 0xD3));
+        drawPicture(server.folder.filePath("static/card1.png"), QSize(380, 300), QColor(0x0F, 0x3D, 0x3E),
+            QColor(0x2D, 0xD4, 0xBF));
+        drawPicture(server.folder.filePath("static/card2.png"), QSize(380, 300), QColor(0x3B, 0x07, 0x64),
+            QColor(0xF5, 0x9E, 0x0B));
+        drawPicture(server.folder.filePath("static/card3.png"), QSize(380, 300), QColor(0x11, 0x18, 0x27),
+            QColor(0xE8, 0x79, 0xF9));
+    }
     OfferedBuild offered;
     if (family)
         offered.serve(server);
     TestAppOptions options { .preferences
         = std::make_unique<JsonFilePreferences>(profile.filePath("preferences.json")),
-        .initialise = true };
-    if (family || help)
-        options.familyApi = server.makeApi();
+        .initialise = true,
+        .familyApi = server.makeApi() };
     if (family) {
-        options.familyApi = server.makeApi();
         options.nimbPlatform = std::make_unique<FakeNimbPlatform>(profile.path());
         options.profilePath = profile.filePath("TALVEN/profile.json");
         options.contentFolder = profile.filePath("content");
@@ -134,6 +217,54 @@ int main(int argc, char* argv[])
         draw = (draw * 1103515245 + 12345) & 0x7fffffff;
         return int((draw >> 16) % n);
     });
+
+    // Shows `items` (with "{base}" for the local server and texts through placeText) as a
+    // refresh that has just come in.
+    auto placements = [&](QString items) {
+        static const QRegularExpression text(QStringLiteral("\\$\\{([^}]*)\\}"));
+        for (auto match = text.match(items); match.hasMatch(); match = text.match(items))
+            items.replace(match.capturedStart(), match.capturedLength(),
+                placeText(lang, match.captured(1).toUtf8().constData()));
+        items.replace("{base}", server.base());
+        // Two days, three hours and twenty minutes ahead, in India Standard Time to the minute.
+        const QDateTime soon
+            = QDateTime::currentDateTimeUtc().addSecs(19800 + 2 * 86400 + 3 * 3600 + 20 * 60 + 30);
+        items.replace("{soon}", soon.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+        server.server->setAnswer(
+            placementsPath, answerWith(QStringLiteral(R"({"ok":true,"items":%1})").arg(items).toStdString()));
+        if (!finish(nimbPlaces().refresh("en")).value_or(false))
+            qFatal("the placements did not arrive");
+        settle(1500); // pictures load from the local server
+    };
+    auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        // Shortcuts act only in the window that has the keyboard.
+        view.requestActivate();
+        if (!QTest::qWaitForWindowActive(&view))
+            qFatal("the window did not get the keyboard");
+        QTest::keyClick(&view, key, modifiers);
+        settle(300);
+    };
+    const QString notice = R"({"id":"welcome","pos":"top","title":"${Festival readings}",
+        "text":"${Ask one clear question at a time and read the answer slowly.}","label":"${Learn more}",
+        "url":"https://talven.app/","bg1":"#4C1D95","bg2":"#BE185D","color":"#FFFFFF"})";
+    const QString buttons = R"({"id":"links","pos":"top","type":"buttons","items":[
+        {"label":"${Join the circle}","url":"https://talven.app/"},{"label":"${Share}","kind":"ghost","url":"https://talven.app/"},
+        {"label":"${Rate us}","kind":"ghost","url":"https://talven.app/"}]})";
+    const QString countdown = R"({"id":"diwali","pos":"bottom","type":"countdown","title":"${Diwali special}",
+        "until":"{soon}","after":"${Happy Diwali!}","label":"${Learn more}","url":"https://talven.app/"})";
+    const QString video
+        = R"({"id":"video","pos":"bottom","type":"video","title":"${How to ask a good question}",
+        "url":"https://talven.app/","bg1":"#0F766E","bg2":"#1E3A8A","color":"#nope"})";
+    const QString quote = R"({"id":"quote","pos":"bottom","type":"quote",
+        "text":"${The stars incline, they do not compel.}","by":"${An old saying}"})";
+    const QString image = R"({"id":"sky","pos":"top","type":"image","src":"{base}/static/sky.png",
+        "link":"https://talven.app/","alt":"${Tonight's sky over the ghats}","caption":"${Tonight's sky over the ghats}"})";
+    const QString cards
+        = R"({"id":"apps","pos":"bottom","type":"slider","title":"${More from TALVEN}","items":[
+        {"title":"${Calendar}","text":"${Festivals and tithis}","icon":"🪔","url":"https://talven.app/"},
+        {"title":"${Numbers}","text":"${Names and dates}","icon":"🔢","url":"https://talven.app/"},
+        {"title":"${Notes}","text":"${Lists that stay on your device}","icon":"📝"},
+        {"title":"${Calendar}","img":"{base}/static/card1.png","url":"https://talven.app/"}]})";
 
     auto shoot = [&](const QString& scene) {
         const QString file
@@ -303,6 +434,39 @@ int main(int argc, char* argv[])
                 find("contactContact")->setProperty("text", QStringLiteral("98765 43210"));
                 click("contactSend");
             }
+        } else if (scene == "places-top") {
+            // A notice on its own gradient and a row of buttons above the pages.
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + notice + "," + buttons + "]");
+        } else if (scene == "places-bottom") {
+            // A countdown, a video and a quote below the pages.
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + countdown + "," + video + "," + quote + "]");
+        } else if (scene == "places-media") {
+            // A picture above the pages and a row of cards below them.
+            app.showSection(ElvaneApp::Ramal);
+            placements("[" + image + "," + cards + "]");
+        } else if (scene == "places-popup") {
+            // The first pop-up item, full-size over the dimmed app; the strip above stays.
+            app.showSection(ElvaneApp::Tarot);
+            placements(R"([{"id":"moon-text","pos":"popup","title":"${A new moon reading}",
+                "text":"${Draw three cards tonight and keep the reading in My readings.}","label":"${Draw now}",
+                "url":"https://talven.app/","bg1":"#312E81","bg2":"#831843"},)"
+                + buttons + "]");
+        } else if (scene == "places-popup-image") {
+            app.showSection(ElvaneApp::Tarot);
+            placements(R"([{"id":"moon","pos":"popup","type":"image","src":"{base}/static/sky.png",
+                "caption":"${Tonight's sky over the ghats}"}])");
+        } else if (scene == "places-popup-cards") {
+            app.showSection(ElvaneApp::Tarot);
+            placements("[" + QString(cards).replace(R"("pos":"bottom")", R"("pos":"popup")") + "]");
+        } else if (scene == "zoom") {
+            // The app at 150 % with the pill that brings it back.
+            placements("[]");
+            app.showSection(ElvaneApp::Tarot);
+            key(Qt::Key_0);
+            key(Qt::Key_Equal);
+            key(Qt::Key_Equal);
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",
@@ -345,6 +509,14 @@ int main(int argc, char* argv[])
         }
         settle();
         shoot(scene);
+        for (int tab = 1; tab <= parser.value("tabs").toInt(); ++tab) {
+            key(Qt::Key_Tab, Qt::NoModifier);
+            shoot(scene + "-tab" + QString::number(tab));
+        }
+        if (scene.startsWith("places-"))
+            placements("[]");
+        if (scene == "zoom")
+            key(Qt::Key_0);
     }
     return 0;
 }

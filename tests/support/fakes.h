@@ -27,7 +27,7 @@ public:
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
     PreferencesStart start() const override { return startedAs; }
-    QStringList keys() const;
+    QStringList keys() const override;
     // Stores any JSON value, as a file written by someone else may hold it.
     void setJson(const QString& key, const Json& value) { _values[key.toStdString()] = value; }
 

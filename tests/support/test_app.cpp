@@ -41,6 +41,8 @@ TestApp::TestApp(TestAppOptions options)
     if (options.familyApi) {
         services.familyApi = std::move(options.familyApi);
     } else {
+        // A port nothing listens on: what the app fetches by itself (the start-up check, the
+        // placements feed when its host is shown) fails at once instead of going out to the internet.
         auto refusing = std::make_unique<NimbApi>();
         refusing->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
         services.familyApi = std::move(refusing);

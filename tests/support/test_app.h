@@ -17,8 +17,8 @@ struct TestAppOptions {
     std::optional<QByteArray> catalogue;
     bool loadData = true; // the installed divination data
     bool initialise = false; // load the saved readings and hook up family links, as the app's entry does
-    // A family server that refuses at once (a closed port of 127.0.0.1) when empty: the apps
-    // button's start-up check never reaches out of the machine.
+    // A family server that refuses at once (a closed port of 127.0.0.1) when empty: what the app
+    // fetches by itself (the start-up check, the placements) never leaves the machine.
     std::unique_ptr<NimbApi> familyApi;
     std::optional<qint64> clockMs; // a ManualClock at this time; the system clock otherwise
     std::unique_ptr<ReportService> reports; // a FakeReportService when empty

@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Elvane
+
+// A row of cards that scrolls sideways ("cards" and "slider" alike); a card with an address
+// opens it.
+ColumnLayout {
+    id: cards
+
+    required property nimbPlace place
+    required property bool compact
+    required property color foreground
+
+    spacing: 6
+
+    Label {
+        visible: text.length > 0
+        text: cards.place.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: cards.foreground
+        font.pixelSize: 16
+        font.weight: Font.Bold
+        Layout.fillWidth: true
+    }
+
+    ListView {
+        id: row
+        orientation: ListView.Horizontal
+        spacing: 8
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: cards.place.entries
+        Layout.fillWidth: true
+        Layout.preferredHeight: cards.compact ? 120 : 190
+
+        ScrollBar.horizontal: ScrollBar {
+            policy: row.contentWidth > row.width ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        delegate: T.AbstractButton {
+            id: card
+            required property nimbPlaceEntry modelData
+            width: 190
+            height: row.height
+            padding: 10
+            enabled: modelData.url.length > 0
+            hoverEnabled: true
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.title
+            // The picture's state, for the space the texts leave when it is not shown.
+            property bool pictureShown: false
+            onClicked: NimbPlaces.open(modelData.url)
+
+            background: Rectangle {
+                radius: 12
+                color: card.hovered ? Qt.lighter(Theme.surfaceHighest, 1.15) : Theme.surfaceHighest
+                border.width: card.visualFocus ? 2 : 1
+                border.color: card.visualFocus ? Theme.accent : Theme.border
+            }
+
+            contentItem: ColumnLayout {
+                spacing: 8
+                Image {
+                    source: card.modelData.picture
+                    visible: card.modelData.hasImage && status === Image.Ready
+                    onVisibleChanged: card.pictureShown = visible
+                    asynchronous: true
+                    fillMode: Image.PreserveAspectCrop
+                    clip: true
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                }
+                Label {
+                    visible: !card.modelData.hasImage && text.length > 0
+                    text: card.modelData.icon
+                    textFormat: Text.PlainText
+                    font.pixelSize: 24
+                    color: Theme.onSurface
+                }
+                Label {
+                    visible: text.length > 0
+                    text: card.modelData.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Theme.onSurface
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    Layout.fillWidth: true
+                }
+                Label {
+                    visible: !card.modelData.hasImage && text.length > 0
+                    text: card.modelData.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    color: Theme.muted
+                    font.pixelSize: 12
+                    Layout.fillWidth: true
+                }
+                Item {
+                    // the texts stay at the top when there is no picture to fill the card
+                    visible: !card.pictureShown
+                    Layout.fillHeight: true
+                }
+            }
+        }
+    }
+}
