@@ -258,6 +258,10 @@ Page {
                     visible: !entry.heading
                     padding: 12
                     hoverEnabled: true
+                    // reached with Tab like every other control; Space or Enter opens the app
+                    focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     Accessible.name: entry.title
                     Layout.fillWidth: true
                     background: Rectangle {
@@ -265,6 +269,7 @@ Page {
                         color: tile.hovered ? Theme.alpha(Theme.accent, 0.10) : Theme.alpha(Theme.surface, 0.85)
                         border.width: 1
                         border.color: Theme.border
+                        FocusRing { shown: tile.visualFocus; cornerRadius: 12 }
                     }
                     onClicked: pageModel.openApp(entry.appId)
                     contentItem: RowLayout {

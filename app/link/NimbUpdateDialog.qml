@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Elvane
 
 // The progress of an update the user asked for, over everything until the download has ended:
-// no tap outside and no Escape closes it.
+// no tap outside and no Escape closes it, and it holds the keyboard, so no key or shortcut
+// reaches the page beneath.
 Popup {
     id: dialog
     objectName: "nimbUpdateDialog"
@@ -13,6 +14,7 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 420)
     modal: true
+    focus: true
     Overlay.modal: Rectangle { color: Theme.alpha("#000000", 0.6) }
     closePolicy: Popup.NoAutoClose
     visible: NimbUpdateProgress.active

@@ -30,6 +30,7 @@ T.Button {
 
     contentItem: RowLayout {
         spacing: 8
+        opacity: button.enabled ? 1 : 0.5 // with the background's, a disabled button reads as one
         Loader {
             // made only while busy: most buttons never are
             active: button.busy
@@ -79,5 +80,8 @@ T.Button {
         }
     }
 
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    HoverHandler {
+        enabled: button.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.h"
 #include "link/nimb_apps_page.h"
+#include "link/nimb_family.h"
 #include "link/nimb_registry.h"
 #include "link/nimb_update.h"
 #include "quick_support.h"
@@ -317,9 +318,51 @@ private slots:
         QVERIFY(!find("connectButton")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(find("checkAgainButton"), 10000); // the page's check has ended
 
+        // The keyboard reaches every app of the catalogue, and Enter opens it.
+        QQuickItem* tile = find("appTile_kalendo");
+        QTRY_VERIFY(!find("nimbAppsIcon")); // the page has slid over the shell
+        for (int i = 0; i < 10 && !tile->hasActiveFocus(); ++i)
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(tile->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_COMPARE(_app->launcher().opened.size(), 1);
+        QCOMPARE(_app->launcher().opened[0].path(), QStringLiteral("/static/kalendo/"));
+
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!find("nimbAppsPage"));
         QVERIFY(find("nimbAppsIcon"));
+    }
+
+    void theUpdateDialogKeepsTheKeyboard()
+    {
+        auto view = openAppWindow(QSize(1280, 800));
+        QVERIFY(view->status() == QQuickView::Ready);
+        const auto find = [&](const char* name) { return findItem(view->contentItem(), name); };
+        ElvaneApp& app = _app->app();
+        QQuickItem* field = find("questionField");
+        clickItem(view.get(), field);
+        QTRY_VERIFY(field->hasActiveFocus());
+
+        NimbUpdateProgress& progress = app.family().updates().progress();
+        progress.open(QStringLiteral("Elvane"));
+        QTRY_VERIFY(find("nimbUpdateTitle"));
+        QVERIFY(!field->hasActiveFocus());
+        // Nothing beneath the dialog takes a key: not the focus chain, Enter or a shortcut.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTest::keyClick(view.get(), Qt::Key_2, Qt::ControlModifier);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(find("nimbUpdateTitle"));
+        QCOMPARE(app.section(), ElvaneApp::Tarot);
+        QCOMPARE(app.history()->count(), 0);
+        QQuickItem* focused = view->activeFocusItem();
+        QVERIFY(focused);
+        for (QQuickItem* item = focused; item; item = item->parentItem())
+            QVERIFY2(item->objectName() != QLatin1String("pages"), qPrintable(focused->objectName()));
+
+        progress.close();
+        QTRY_VERIFY(!find("nimbUpdateTitle"));
     }
 
     void badgeHidesWithoutPendingUpdates()
