@@ -2,8 +2,7 @@
 // and its checks, the ready record at start, the apply script and the exit hook. Run on Linux with
 // the Windows platform faked, against a local family server that serves the archives.
 
-#include "nimb_test_support.h"
-#include "nimb_update_support.h"
+#include "nimb_update_case.h"
 
 #include "link/nimb_update.h"
 #include "link/nimb_update_install.h"
@@ -90,39 +89,17 @@ QStringList filesIn(const QString& folder)
 
 } // namespace
 
-class TestNimbDownload : public QObject {
+class TestNimbDownload : public NimbUpdateCase {
     Q_OBJECT
 
-    std::unique_ptr<LocalFamily> _family;
-    std::unique_ptr<QTemporaryDir> _temp;
-    FakeNimbPlatform* _platform = nullptr;
-    TrustingNimbApi* _api = nullptr;
-    std::unique_ptr<TestApp> _app;
-    OfferedBuild _build;
-
-    void startApp(bool windows = true)
+public:
+    TestNimbDownload()
+        : NimbUpdateCase(false)
     {
-        _app.reset();
-        auto api = _family->makeApi();
-        _api = api.get();
-        auto platform = std::make_unique<FakeNimbPlatform>(_temp->path());
-        platform->windows = windows;
-        _platform = platform.get();
-        _app = std::make_unique<TestApp>(TestAppOptions { .loadData = false,
-            .familyApi = std::move(api),
-            .contentFolder = _temp->filePath("content"),
-            .profilePath = _temp->filePath("profile.json"),
-            .nimbPlatform = std::move(platform) });
-        _shown.clear();
-        Messages& messages = _app->app().messages();
-        connect(&messages, &Messages::currentChanged, &messages, [this, &messages] {
-            if (messages.showing())
-                _shown << messages.text();
-        });
     }
 
+private:
     QString folder() const { return _temp->filePath("nimb_updates"); }
-    QString archivePath() const { return folder() + "/" + _build.fileName(); }
     int archiveRequests() const { return int(_family->server->requestsTo(_build.path).size()); }
 
     // The offer of the build, with the Windows map changed by `edit`.
@@ -139,26 +116,9 @@ class TestNimbDownload : public QObject {
         return *made;
     }
 
-    MemoryPreferences& preferences() { return *_app->memory(); }
-
-    // Every message the snack bar has shown since the app started.
-    QStringList _shown;
-
 private slots:
-    void init()
-    {
-        _family = std::make_unique<LocalFamily>();
-        QVERIFY(_family->started);
-        _temp = std::make_unique<QTemporaryDir>();
-        startApp();
-    }
-
-    void cleanup()
-    {
-        _app.reset();
-        _family.reset();
-        _temp.reset();
-    }
+    void init() { startCase(); }
+    void cleanup() { endCase(); }
 
     void scriptHasTheTwelveLinesAndRestartsOnlyWhenAsked_data()
     {

@@ -2,8 +2,7 @@
 // check once per process, the update the user asks for with its progress dialog, and the texts
 // they show.
 
-#include "nimb_test_support.h"
-#include "nimb_update_support.h"
+#include "nimb_update_case.h"
 
 #include "i18n/i18n.h"
 #include "link/nimb_family.h"
@@ -20,39 +19,17 @@
 using namespace elvane;
 using namespace elvane::testing;
 
-class TestNimbUpdate : public QObject {
+class TestNimbUpdate : public NimbUpdateCase {
     Q_OBJECT
 
-    std::unique_ptr<LocalFamily> _family;
-    std::unique_ptr<QTemporaryDir> _temp;
-    FakeNimbPlatform* _platform = nullptr;
-    std::unique_ptr<TestApp> _app;
-    OfferedBuild _build;
-    QStringList _shown; // every message the snack bar has shown
-
-    void startApp(bool windows = true)
+public:
+    TestNimbUpdate()
+        : NimbUpdateCase(true)
     {
-        _app.reset();
-        auto platform = std::make_unique<FakeNimbPlatform>(_temp->path());
-        platform->windows = windows;
-        _platform = platform.get();
-        _app = std::make_unique<TestApp>(TestAppOptions { .loadData = false,
-            .familyApi = _family->makeApi(),
-            .contentFolder = _temp->filePath("content"),
-            .profilePath = _temp->filePath("profile.json"),
-            .nimbPlatform = std::move(platform),
-            .startupUpdateCheck = true });
-        _shown.clear();
-        Messages& messages = _app->app().messages();
-        connect(&messages, &Messages::currentChanged, &messages, [this, &messages] {
-            if (messages.showing())
-                _shown << messages.text();
-        });
     }
 
+private:
     int requestsTo(const std::string& path) const { return int(_family->server->requestsTo(path).size()); }
-    MemoryPreferences& preferences() { return *_app->memory(); }
-    QString archivePath() const { return _temp->filePath("nimb_updates/") + _build.fileName(); }
 
     std::optional<NimbUpdate> offer() const
     {
@@ -62,20 +39,8 @@ class TestNimbUpdate : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        _family = std::make_unique<LocalFamily>();
-        QVERIFY(_family->started);
-        _temp = std::make_unique<QTemporaryDir>();
-        startApp();
-    }
-
-    void cleanup()
-    {
-        _app.reset();
-        _family.reset();
-        _temp.reset();
-    }
+    void init() { startCase(); }
+    void cleanup() { endCase(); }
 
     void offersOnlyANewerBuildWithAnArchive_data()
     {
