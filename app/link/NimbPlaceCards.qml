@@ -6,7 +6,8 @@ import QtQuick.Templates as T
 import Elvane
 
 // A row of cards that scrolls sideways ("cards" and "slider" alike); a card with an address
-// opens it.
+// opens it. The keyboard reaches the row with Tab, moves along it with the arrows (the chosen
+// card scrolls into sight) and opens the chosen card with Enter or Space.
 ColumnLayout {
     id: cards
 
@@ -29,10 +30,23 @@ ColumnLayout {
 
     ListView {
         id: row
+        objectName: "nimb-place-cards-" + cards.place.id
         orientation: ListView.Horizontal
         spacing: 8
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: cards.place.title
+        Keys.onReturnPressed: openCurrent()
+        Keys.onEnterPressed: openCurrent()
+        Keys.onSpacePressed: openCurrent()
+        function openCurrent() {
+            const card = row.currentItem as T.AbstractButton
+            if (card && card.enabled)
+                card.clicked()
+        }
         model: cards.place.entries
         Layout.fillWidth: true
         Layout.preferredHeight: cards.compact ? 120 : 190
@@ -44,12 +58,14 @@ ColumnLayout {
         delegate: T.AbstractButton {
             id: card
             required property nimbPlaceEntry modelData
+            objectName: "nimb-place-card"
             width: 190
             height: row.height
             padding: 10
             enabled: modelData.url.length > 0
             hoverEnabled: true
-            focusPolicy: Qt.TabFocus
+            focusPolicy: Qt.NoFocus // the row takes the keys
+            readonly property bool chosen: ListView.isCurrentItem && row.activeFocus
             Accessible.role: Accessible.Button
             Accessible.name: modelData.title
             // The picture's state, for the space the texts leave when it is not shown.
@@ -59,8 +75,8 @@ ColumnLayout {
             background: Rectangle {
                 radius: 12
                 color: card.hovered ? Qt.lighter(Theme.surfaceHighest, 1.15) : Theme.surfaceHighest
-                border.width: card.visualFocus ? 2 : 1
-                border.color: card.visualFocus ? Theme.accent : Theme.border
+                border.width: card.chosen ? 2 : 1
+                border.color: card.chosen ? Theme.accent : Theme.border
             }
 
             contentItem: ColumnLayout {

@@ -367,6 +367,40 @@ private slots:
         QCOMPARE(_app->launcher().opened, QList<QUrl> { QUrl("https://talven.app/fest") });
     }
 
+    void theKeyboardWalksARowOfCards()
+    {
+        std::string entries;
+        for (int i = 0; i < 8; ++i) {
+            const std::string n = std::to_string(i);
+            entries += (i ? "," : "") + Json { { "title", "Card " + n }, { "url", "https://talven.app/" + n } }.dump();
+        }
+        open("[{\"id\":\"s\",\"pos\":\"popup\",\"type\":\"slider\",\"title\":\"More\",\"items\":[" + entries
+            + "]}]");
+        QTRY_VERIFY(find("nimb-place-cards-s"));
+        QQuickItem* row = find("nimb-place-cards-s");
+        QVERIFY(row->property("contentWidth").toReal() > row->width()); // the last cards start out of sight
+
+        // Tab reaches the row; the arrows move along it, the chosen card always in sight.
+        for (int i = 0; i < 4 && !row->hasActiveFocus(); ++i)
+            QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QVERIFY(row->hasActiveFocus());
+        for (int i = 1; i < 8; ++i) {
+            QTest::keyClick(_view.get(), Qt::Key_Right);
+            QCOMPARE(row->property("currentIndex").toInt(), i);
+            auto* card = row->property("currentItem").value<QQuickItem*>();
+            QVERIFY(card);
+            QTRY_VERIFY2(sceneRect(card).left() >= sceneRect(row).left() - 0.5
+                    && sceneRect(card).right() <= sceneRect(row).right() + 0.5,
+                qPrintable(QString::number(i)));
+        }
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QCOMPARE(_app->launcher().opened, QList<QUrl> { QUrl("https://talven.app/7") });
+        QTest::keyClick(_view.get(), Qt::Key_Left);
+        QTest::keyClick(_view.get(), Qt::Key_Space);
+        QCOMPARE(_app->launcher().opened.size(), 2);
+        QCOMPARE(_app->launcher().opened[1], QUrl("https://talven.app/6"));
+    }
+
     void zoomByKeysAndBackWithThePill()
     {
         open("[]");
