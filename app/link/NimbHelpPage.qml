@@ -302,14 +302,7 @@ Page {
                 delegate: HudPanel {
                     id: card
                     required property int index
-                    required property string topicId
-                    required property string icon
-                    required property string title
-                    required property string summary
-                    required property string purpose
-                    required property list<string> steps
-                    required property list<string> flow
-                    required property list<string> tips
+                    required property nimbHelpTopic topic
                     required property string key
                     required property bool expanded
 
@@ -330,7 +323,7 @@ Page {
                             hoverEnabled: true
                             focusPolicy: Qt.StrongFocus
                             Accessible.role: Accessible.Button
-                            Accessible.name: card.title
+                            Accessible.name: card.topic.title
                             Layout.fillWidth: true
                             implicitHeight: implicitContentHeight + topPadding + bottomPadding
                             topPadding: 4
@@ -346,7 +339,7 @@ Page {
                             contentItem: RowLayout {
                                 spacing: 12
                                 Text {
-                                    text: card.icon
+                                    text: card.topic.icon
                                     textFormat: Text.PlainText
                                     font.family: Theme.emojiFont
                                     font.pixelSize: 22
@@ -359,7 +352,7 @@ Page {
                                     Layout.fillWidth: true
                                     Label {
                                         objectName: "topicTitle"
-                                        text: card.title
+                                        text: card.topic.title
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         font.pixelSize: 15
@@ -368,7 +361,7 @@ Page {
                                         Layout.fillWidth: true
                                     }
                                     Label {
-                                        text: card.summary
+                                        text: card.topic.summary
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2
@@ -395,8 +388,8 @@ Page {
                             Layout.bottomMargin: 4
 
                             Label {
-                                visible: card.purpose.length > 0
-                                text: card.purpose
+                                visible: card.topic.purpose.length > 0
+                                text: card.topic.purpose
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 14
@@ -405,18 +398,18 @@ Page {
                             }
                             TopicSection {
                                 heading: Tr.rt("Steps")
-                                items: card.steps
+                                items: card.topic.steps
                                 numbered: true
                                 Layout.fillWidth: true
                             }
                             TopicSection {
                                 heading: Tr.rt("How it works")
-                                items: card.flow
+                                items: card.topic.flow
                                 Layout.fillWidth: true
                             }
                             TopicSection {
                                 heading: Tr.rt("Tips")
-                                items: card.tips
+                                items: card.topic.tips
                                 Layout.fillWidth: true
                             }
                         }

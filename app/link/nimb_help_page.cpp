@@ -89,10 +89,9 @@ void NimbHelpPageState::refreshShown()
     QList<NimbHelpTopicRow> rows;
     for (const auto& topic : nimbHelpShown(_all, _query, _focus)) {
         const bool focused = _focus && topic.id == *_focus;
-        NimbHelpTopicRow row { topic.id, topic.icon, topic.title, topic.summary, topic.purpose, topic.steps,
-            topic.flow, topic.tips, keyOf(topic.id, focused), false };
-        row.expanded = _expanded.value(row.key, focused);
-        rows.append(std::move(row));
+        QString key = keyOf(topic.id, focused);
+        const bool expanded = _expanded.value(key, focused);
+        rows.append({ topic, std::move(key), expanded });
     }
     _shown.setValues(rows);
 }

@@ -19,26 +19,12 @@ class ElvaneApp;
 struct NimbHelpTopicRow {
     Q_GADGET
     QML_VALUE_TYPE(nimbHelpTopicRow)
-    Q_PROPERTY(QString topicId MEMBER topicId)
-    Q_PROPERTY(QString icon MEMBER icon)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString summary MEMBER summary)
-    Q_PROPERTY(QString purpose MEMBER purpose)
-    Q_PROPERTY(QStringList steps MEMBER steps)
-    Q_PROPERTY(QStringList flow MEMBER flow)
-    Q_PROPERTY(QStringList tips MEMBER tips)
+    Q_PROPERTY(elvane::NimbHelpTopic topic MEMBER topic)
     Q_PROPERTY(QString key MEMBER key)
     Q_PROPERTY(bool expanded MEMBER expanded)
 
 public:
-    QString topicId;
-    QString icon;
-    QString title;
-    QString summary;
-    QString purpose;
-    QStringList steps;
-    QStringList flow;
-    QStringList tips;
+    NimbHelpTopic topic;
     // Where the card's open or closed state is remembered: the id and whether it is focused,
     // so a topic that becomes focused starts afresh, open.
     QString key;

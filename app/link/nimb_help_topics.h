@@ -3,8 +3,10 @@
 #include "utils/json_text.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,19 @@ QString nimbHelpText(const Json& object, std::string_view key);
 // A help topic as the page reads it, taken once from the server's object: every text member
 // as text (missing ones empty), every list as its texts.
 struct NimbHelpTopic {
+    Q_GADGET
+    QML_VALUE_TYPE(nimbHelpTopic)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString summary MEMBER summary)
+    Q_PROPERTY(QString purpose MEMBER purpose)
+    // spelled as the views spell a list of texts, so they take it as one
+    Q_PROPERTY(QList<QString> steps MEMBER steps)
+    Q_PROPERTY(QList<QString> flow MEMBER flow)
+    Q_PROPERTY(QList<QString> tips MEMBER tips)
+
+public:
     QString id;
     QString icon; // "📘" when the topic has none
     QString title;
@@ -54,6 +69,7 @@ struct NimbHelpTopic {
     QString searchText;
 
     static NimbHelpTopic fromJson(const Json& topic);
+    friend bool operator==(const NimbHelpTopic&, const NimbHelpTopic&) = default;
 };
 
 // The search words of a query: lower-cased, split at runs of white space, none empty.

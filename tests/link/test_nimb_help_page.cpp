@@ -54,7 +54,7 @@ QStringList rowIds(GadgetListModel& model)
 {
     QStringList ids;
     for (int i = 0; i < model.count(); ++i)
-        ids << model.at<NimbHelpTopicRow>(i).topicId;
+        ids << model.at<NimbHelpTopicRow>(i).topic.id;
     return ids;
 }
 
