@@ -34,12 +34,21 @@ void bringForwardOnRequest(elvane::ElvaneApp& app, QQuickView& window)
 
 int main(int argc, char* argv[])
 {
+    // Answered before the toolkit opens its platform: --help needs no display, and a start
+    // without one would abort inside it.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (const auto& command : { elvane::readCommandLine(arguments),
+             elvane::checkDisplay(arguments, QProcessEnvironment::systemEnvironment()) }) {
+        if (!command.run) {
+            elvane::printCommandLineOutcome(command);
+            return command.exitCode;
+        }
+    }
+
     elvane::startReadingFontConfiguration(); // beside the application object's creation
     QGuiApplication application(argc, argv);
-    if (const auto command = elvane::readCommandLine(application.arguments()); !command.run) {
-        elvane::printCommandLineOutcome(command);
-        return command.exitCode;
-    }
     // Lets the desktop match the window with its desktop entry (name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral(ELVANE_APP_ID));
     elvane::prepareToolkit();
