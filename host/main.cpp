@@ -5,6 +5,7 @@
 #include "elvane_app.h"
 #include "first_frame_probe.h"
 #include "utils/font_warm_up.h"
+#include "utils/single_instance.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
@@ -18,7 +19,13 @@ namespace {
 // A second start on the same preferences asks for this window instead of opening its own.
 void bringForwardOnRequest(elvane::ElvaneApp& app, QQuickView& window)
 {
-    const bool probe = !qEnvironmentVariableIsEmpty("ELVANE_ACTIVATION_PROBE"); // for the tests
+    // For the tests: how the app holds its preferences, once others can ask it to come forward.
+    const bool probe = !qEnvironmentVariableIsEmpty("ELVANE_ACTIVATION_PROBE");
+    if (probe && app.instance()) {
+        static const char* const claims[] = { "held", "without_lock", "unanswered" };
+        std::printf("claim: %s\n", claims[app.instance()->how()]);
+        std::fflush(stdout);
+    }
     QObject::connect(&app, &elvane::ElvaneApp::activationRequested, &window, [&window, probe] {
         window.showNormal();
         window.raise();
