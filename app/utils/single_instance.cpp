@@ -185,8 +185,9 @@ QCoro::Task<std::unique_ptr<SingleInstance>> SingleInstance::claim(
         if (co_await askToActivate(instance->_name))
             co_return std::unique_ptr<SingleInstance>();
         if (lock == Lock::Impossible) {
-            // Nothing can be saved beside the file either; the socket alone keeps a second
-            // window off it.
+            // No lock file can be made, most often because the folder takes no file at all (the
+            // store then finds that nothing can be saved): the socket alone keeps a second
+            // window off the file.
             instance->_how = WithoutLock;
             instance->listen();
             co_return instance;
@@ -205,8 +206,8 @@ void SingleInstance::listen()
 {
     if (_server.listen(_name))
         return;
-    // A socket left by a process that died: no one answered on it just now, and with the lock
-    // no one else can be listening on it.
+    // A socket left by a process that died: with the lock, no one else can be listening on it;
+    // without one, no one answered on it just now.
     if (_server.serverError() == QAbstractSocket::AddressInUseError) {
         QLocalServer::removeServer(_name);
         _server.listen(_name);
