@@ -34,10 +34,12 @@ AppServices::AppServices(AppServices&&) noexcept = default;
 AppServices& AppServices::operator=(AppServices&&) noexcept = default;
 AppServices::~AppServices() = default;
 
-AppServices AppServices::desktop(const QStringList& arguments)
+AppServices AppServices::desktop(const QStringList& arguments, std::unique_ptr<SingleInstance> instance)
 {
     AppServices services;
-    services.preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath());
+    services.preferences = std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultPath(),
+        !instance || instance->mayWrite() ? JsonFilePreferences::Own : JsonFilePreferences::ReadOnly);
+    services.instance = std::move(instance);
     auto api = std::make_unique<NimbApi>();
     api->configure(arguments); // the family server: --family-server, ELVANE_FAMILY_SERVER
     services.familyApi = std::move(api);
@@ -159,6 +161,15 @@ QString ElvaneApp::startNotice(const PreferencesStart& start)
         return fill(
             t("Your saved readings and settings in {path} cannot be read. Nothing will be saved until "
               "the app is started again, so that file is not overwritten."),
+            { { QStringLiteral("path"), start.path } });
+    case PreferencesStart::Unwritable:
+        return fill(
+            t("Readings of this session cannot be kept: nothing can be saved in the folder of {path}. "
+              "They will be gone when the app is closed."),
+            { { QStringLiteral("path"), start.path } });
+    case PreferencesStart::InUse:
+        return fill(t("Another Elvane window uses {path} but does not answer. Readings of this session "
+                      "will not be kept, so that its readings are not overwritten."),
             { { QStringLiteral("path"), start.path } });
     case PreferencesStart::Sound:
         break;

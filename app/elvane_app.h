@@ -49,8 +49,9 @@ struct AppServices {
     std::unique_ptr<NimbPlatform> nimbPlatform; // the system's own when empty
     QByteArray updateKey; // the build's update key when empty
 
-    // The desktop's services, with the family server taken from the command line or environment.
-    static AppServices desktop(const QStringList& arguments);
+    // The desktop's services, with the family server taken from the command line or environment,
+    // on the claim `instance` holds: a claim that may not write reads the preferences only.
+    static AppServices desktop(const QStringList& arguments, std::unique_ptr<SingleInstance> instance);
 };
 
 // The one owner of the app's process-wide state and services. The app's entry makes it first
@@ -122,7 +123,10 @@ public:
     QStringList ramalTopics() const;
     QStringList tarotTopics() const;
 
-    // The notice for a preferences file found broken or unreadable at start; empty when sound.
+    // The claim on the preferences file this app runs on; none in tests.
+    const SingleInstance* instance() const { return _instance.get(); }
+    // The notice for a preferences file found broken, unreadable or unwritable at start, or held
+    // by another app; empty when sound.
     static QString startNotice(const PreferencesStart& start);
     // The notice for stored readings kept under `key` of the preferences file `path`.
     static QString keptAsideNotice(const QString& path, const QString& key);

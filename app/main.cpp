@@ -62,8 +62,7 @@ QCoro::Task<int> appMain(QQuickView& window, QStringList arguments)
     auto instance = co_await SingleInstance::claim(JsonFilePreferences::defaultPath());
     if (!instance)
         co_return 0; // the app that runs on these preferences has come to the front instead
-    AppServices services = AppServices::desktop(arguments);
-    services.instance = std::move(instance);
+    AppServices services = AppServices::desktop(arguments, std::move(instance));
     // The app lives as long as the application object, beyond the window and its engine.
     auto* app = new ElvaneApp(std::move(services), QCoreApplication::instance());
     co_return co_await appMain(window, *app, assets);

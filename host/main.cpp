@@ -5,6 +5,7 @@
 #include "elvane_app.h"
 #include "first_frame_probe.h"
 #include "utils/font_warm_up.h"
+#include "utils/single_instance.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
@@ -18,7 +19,13 @@ namespace {
 // A second start on the same preferences asks for this window instead of opening its own.
 void bringForwardOnRequest(elvane::ElvaneApp& app, QQuickView& window)
 {
-    const bool probe = !qEnvironmentVariableIsEmpty("ELVANE_ACTIVATION_PROBE"); // for the tests
+    // For the tests: how the app holds its preferences, once others can ask it to come forward.
+    const bool probe = !qEnvironmentVariableIsEmpty("ELVANE_ACTIVATION_PROBE");
+    if (probe && app.instance()) {
+        static const char* const claims[] = { "held", "without_lock", "unanswered" };
+        std::printf("claim: %s\n", claims[app.instance()->how()]);
+        std::fflush(stdout);
+    }
     QObject::connect(&app, &elvane::ElvaneApp::activationRequested, &window, [&window, probe] {
         window.showNormal();
         window.raise();
@@ -34,12 +41,21 @@ void bringForwardOnRequest(elvane::ElvaneApp& app, QQuickView& window)
 
 int main(int argc, char* argv[])
 {
+    // Answered before the toolkit opens its platform: --help needs no display, and a start
+    // without one would abort inside it.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (const auto& command : { elvane::readCommandLine(arguments),
+             elvane::checkDisplay(arguments, QProcessEnvironment::systemEnvironment()) }) {
+        if (!command.run) {
+            elvane::printCommandLineOutcome(command);
+            return command.exitCode;
+        }
+    }
+
     elvane::startReadingFontConfiguration(); // beside the application object's creation
     QGuiApplication application(argc, argv);
-    if (const auto command = elvane::readCommandLine(application.arguments()); !command.run) {
-        elvane::printCommandLineOutcome(command);
-        return command.exitCode;
-    }
     // Lets the desktop match the window with its desktop entry (name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral(ELVANE_APP_ID));
     elvane::prepareToolkit();

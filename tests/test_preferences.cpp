@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -178,7 +179,11 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a folder in its place") << "folder";
-        QTest::newRow("no permission to read") << "permission";
+        // Opened by no one, root included.
+        QTest::newRow("a socket in its place") << "socket";
+        // Root reads every file: the row means something only to other users.
+        if (geteuid() != 0)
+            QTest::newRow("no permission to read") << "permission";
     }
 
     void unreadableFileIsNeverWritten()
@@ -186,11 +191,12 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("preferences.json");
+        QLocalServer socket;
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == "socket") {
+            QVERIFY(socket.listen(path));
         } else {
-            if (geteuid() == 0)
-                QSKIP("root reads every file");
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(R"({"app_lang": "hi"})");
@@ -198,7 +204,8 @@ private slots:
             QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
         }
         const QStringList before
-            = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            = QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         {
             JsonFilePreferences store(path);
             QCOMPARE(store.start().kind, PreferencesStart::Unreadable);
@@ -209,12 +216,82 @@ private slots:
             QCOMPARE(store.text("app_lang"), std::optional<QString>("ta"));
             QVERIFY(!store.flush());
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            before);
         if (kind == "permission") {
             QFile file(path);
             QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("hi"));
         }
+    }
+
+    // A folder that takes no new file is found at start, not at the first save, so the app can
+    // say so before the user makes readings that would be gone at the next start. A file in the
+    // folder's way stops root as well.
+    void unwritableFolderIsFoundAtStart_data()
+    {
+        QTest::addColumn<QString>("place"); // of the preferences file in the test's folder
+        QTest::newRow("a file where the folder should be") << "file/preferences.json";
+        QTest::newRow("a file further up") << "file/sub/preferences.json";
+    }
+
+    void unwritableFolderIsFoundAtStart()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString path = dir.filePath(place);
+        JsonFilePreferences store(path);
+        QCOMPARE(store.start().kind, PreferencesStart::Unwritable);
+        QCOMPARE(store.start().path, path);
+        QVERIFY(!store.setText("app_lang", "ta"));
+        QCOMPARE(store.text("app_lang"), std::optional<QString>("ta"));
+        QVERIFY(!store.flush());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { "file" });
+    }
+
+    // The file of an app that holds it but does not answer: read for this run, and left exactly
+    // as it is, broken or not, with the other app's half-done saves beside it.
+    void aStoreBesideAnotherAppLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file yet
+        QTest::addColumn<QString>("lang"); // read from it; empty: nothing
+        QTest::newRow("sound") << QByteArray(R"({"app_lang": "hi"})") << "hi";
+        QTest::newRow("broken") << QByteArray(R"({"app_lang": )") << QString();
+        QTest::newRow("none yet") << QByteArray() << QString();
+    }
+
+    void aStoreBesideAnotherAppLeavesTheFileAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, lang);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QFile saving(path + kSavingInfix + "a1b2c3"); // the holder's save under way
+        QVERIFY(saving.open(QIODevice::WriteOnly));
+        saving.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        {
+            JsonFilePreferences store(path, JsonFilePreferences::ReadOnly);
+            QCOMPARE(store.start().kind, PreferencesStart::InUse);
+            QCOMPARE(store.text("app_lang"), lang.isEmpty() ? std::nullopt : std::optional<QString>(lang));
+            QVERIFY(!store.setText("app_lang", "ta"));
+            QVERIFY(!store.remove("app_lang"));
+            QCOMPARE(store.text("app_lang"), std::nullopt);
+            QVERIFY(!store.flush());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QFile file(path);
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), content);
     }
 
     // Integers come back only where they are ones the store can hold.

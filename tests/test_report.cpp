@@ -886,25 +886,23 @@ private slots:
         blocker.close();
         const QString folder = root.filePath(subfolder);
         if (subfolder == "locked") {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            // A folder that no one may write into, root included: the process's own folder of
+            // the system's process information.
+            QVERIFY(QFile::link("/proc/self", folder));
             QFile probe(folder + "/probe");
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QSKIP("this user may write into read-only folders");
-            }
+            QVERIFY(!probe.open(QIODevice::WriteOnly));
         }
+        const QStringList filesBefore = filesIn(folder);
         RecordingUrlLauncher viewer;
         const ReportResult result = QCoro::waitFor(
             PdfReportService(folder, viewer)
                 .deliver(ElvaneRazivud::build("ramal", *rainCast(), *_data).document, fileName));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result.ok);
         QCOMPARE(
             result.reason, QDir::toNativeSeparators(place.replace("%1", folder)) + " could not be written");
         QVERIFY(viewer.opened.isEmpty());
         QCOMPARE(filesIn(root.path()), QStringList { "file" });
-        QVERIFY(filesIn(folder).isEmpty());
+        QCOMPARE(filesIn(folder), filesBefore);
     }
 
     void failedReportReachesTheButton()

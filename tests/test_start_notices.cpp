@@ -59,6 +59,19 @@ private slots:
                                          << "Your saved readings and settings in " + path
                 + " cannot be read. Nothing will be saved until the app is started again, so that file "
                   "is not overwritten.";
+        QTest::newRow("folder unwritable")
+            << int(PreferencesStart::Unwritable) << QString() << "en"
+            << "Readings of this session cannot be kept: nothing can be saved in "
+               "the folder of "
+                + path + ". They will be gone when the app is closed.";
+        QTest::newRow("folder unwritable, in Tamil") << int(PreferencesStart::Unwritable) << QString() << "ta"
+                                                     << "இந்த அமர்வின் பலன்களை வைத்திருக்க முடியாது: " + path
+                + " இன் கோப்புறையில் எதையும் சேமிக்க முடியவில்லை. செயலியை மூடியதும் அவை மறைந்துவிடும்.";
+        QTest::newRow("file held by a window that does not answer")
+            << int(PreferencesStart::InUse) << QString() << "en"
+            << "Another Elvane window uses " + path
+                + " but does not answer. Readings of this session will not be kept, so that its readings are "
+                  "not overwritten.";
         QTest::newRow("readings kept aside") << int(PreferencesStart::Sound) << "[{\"kind\":"
                                              << "en"
                                              << "Some saved readings could not be read. A copy of them was "
@@ -104,6 +117,22 @@ private slots:
         const QStringList notices = noticesOf(std::move(preferences));
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices.front().endsWith(copy + "."), qPrintable(notices.front()));
+    }
+
+    // From a folder that takes no file (a file in its way, which stops root as well) to the
+    // notice: the readings the user is about to make would be lost without a word.
+    void unwritableFolderOnDiskIsTold()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString path = dir.filePath("file/preferences.json");
+        const QStringList notices = noticesOf(std::make_unique<JsonFilePreferences>(path));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.front().startsWith("Readings of this session cannot be kept")
+                && notices.front().contains(path),
+            qPrintable(notices.front()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -143,15 +144,25 @@ void writePreferences(const Json& values, std::string& out)
     out += '}';
 }
 
-JsonFilePreferences::JsonFilePreferences(QString path)
+JsonFilePreferences::JsonFilePreferences(QString path, Access access)
     : _path(std::move(path))
 {
     _start.path = _path;
-    read();
-    if (_start.kind != PreferencesStart::Unreadable) {
-        removeLeftovers();
-        _worker = std::make_unique<SaveWorker>(_path);
+    read(access);
+    if (_start.kind == PreferencesStart::Unreadable)
+        return;
+    if (access == ReadOnly) {
+        _start.kind = PreferencesStart::InUse;
+        return;
     }
+    // Found now rather than at the first save, which would fail unseen: the user would keep
+    // readings that are gone at the next start.
+    if (!folderTakesFiles()) {
+        _start.kind = PreferencesStart::Unwritable;
+        return;
+    }
+    removeLeftovers();
+    _worker = std::make_unique<SaveWorker>(_path);
 }
 
 JsonFilePreferences::~JsonFilePreferences() = default;
@@ -165,7 +176,7 @@ QString JsonFilePreferences::defaultPath()
         + QStringLiteral("/preferences.json");
 }
 
-void JsonFilePreferences::read()
+void JsonFilePreferences::read(Access access)
 {
     QFile file(_path);
     if (!file.exists())
@@ -191,6 +202,8 @@ void JsonFilePreferences::read()
         _values = std::move(*values);
         return;
     }
+    if (access == ReadOnly)
+        return; // broken or not, the file is its holder's to deal with
     // Keep the broken file for whoever wants to look at it, then start empty.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = _path + QStringLiteral(".broken-") + stamp;
@@ -202,6 +215,15 @@ void JsonFilePreferences::read()
     }
     _start.kind = PreferencesStart::SetAside;
     _start.copy = aside;
+}
+
+// Whether a save can make its new file beside the old one. The trial file has a save's name,
+// so that one left by a crash is cleaned up like a save's.
+bool JsonFilePreferences::folderTakesFiles() const
+{
+    QDir().mkpath(QFileInfo(_path).absolutePath());
+    QTemporaryFile trial(_path + kSavingInfix + QStringLiteral("XXXXXX"));
+    return trial.open();
 }
 
 // Saves that a killed process left half-done. Only names of our own making are touched, and

@@ -15,6 +15,8 @@ struct PreferencesStart {
         Sound, // read as saved, or nothing saved yet
         SetAside, // broken content, moved to `copy` before anything was written; the store starts empty
         Unreadable, // could not be read (permissions, I/O error): the store saves nothing this run
+        Unwritable, // read, but its folder takes no file (read-only, a file in its way): nothing is saved
+        InUse, // read while another app holds the file: the store saves nothing over its readings
     };
     Kind kind = Sound;
     QString path; // the store's file
@@ -61,7 +63,12 @@ class SaveWorker;
 // One store per file at a time (the app holds a lock beside the file, see SingleInstance).
 class JsonFilePreferences final : public PreferencesStore {
 public:
-    explicit JsonFilePreferences(QString path);
+    enum Access {
+        Own, // this store is the file's one user
+        ReadOnly, // another process may be writing it: it is read, never written, moved or cleaned up
+    };
+
+    explicit JsonFilePreferences(QString path, Access access = Own);
     ~JsonFilePreferences() override; // finishes every pending save
 
     // ELVANE_PREFERENCES when set, else preferences.json in the app's data folder.
@@ -82,7 +89,8 @@ public:
     QStringList keys() const override;
 
 private:
-    void read();
+    void read(Access access);
+    bool folderTakesFiles() const;
     void removeLeftovers() const;
     bool save();
 

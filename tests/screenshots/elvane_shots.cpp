@@ -138,9 +138,8 @@ int main(int argc, char* argv[])
         = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
             [](const QString& scene) { return scene.startsWith("apps") || scene.startsWith("update"); });
     // The help scenes read the sample files the local family server serves.
-    const bool help
-        = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
-            [](const QString& scene) { return scene.startsWith("help"); });
+    const bool help = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
+        [](const QString& scene) { return scene.startsWith("help"); });
     LocalFamily server(false, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
     if (!server.started)
         qFatal("the local family server did not start");
@@ -366,7 +365,7 @@ int main(int argc, char* argv[])
             app.showSection(ElvaneApp::Tarot);
             click("languageButton");
         } else if (scene.startsWith("notice-")) {
-            // The notices at start about saved values found broken or unreadable.
+            // The notices at start about saved values found broken, unreadable or not savable.
             if (find("backButton"))
                 click("backButton");
             app.messages().dismiss();
@@ -377,6 +376,10 @@ int main(int argc, char* argv[])
                                      { PreferencesStart::SetAside, path, path + ".broken-20260101-093000" })
                 : scene == "notice-unreadable"
                 ? ElvaneApp::startNotice({ PreferencesStart::Unreadable, path, {} })
+                : scene == "notice-unwritable"
+                ? ElvaneApp::startNotice({ PreferencesStart::Unwritable, path, {} })
+                : scene == "notice-in-use"
+                ? ElvaneApp::startNotice({ PreferencesStart::InUse, path, {} })
                 : ElvaneApp::keptAsideNotice(path, History::kBackupKeyPrefix + "1767225600000");
             app.messages().show(text, QString(), {}, Messages::kUntilAnswered);
         } else if (scene == "apps-badge") {
