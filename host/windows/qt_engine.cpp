@@ -5,7 +5,6 @@
 
 #include "elvane_app.h"
 #include "embedding.h"
-#include "link/url_launcher.h"
 #include "main.h"
 #include "url_launcher_plugin.h"
 #include "win32_window.h"
@@ -236,11 +235,10 @@ EmbeddingLibrary& embeddingLibrary()
     return library;
 }
 
-void registerUrlLauncherPlugin(PluginRegistrar* registrar)
+void registerUrlLauncherPlugin(PluginRegistrar*)
 {
-    // The app opens links through its launcher; on the desktop that is the system's handlers.
-    if (registrar != nullptr)
-        elvane::setUrlLauncher(nullptr);
+    // Nothing to connect: the app makes its own launcher over the system's handlers when it
+    // starts on the desktop's services (appMain), as it does on Linux.
 }
 
 } // namespace elvane::desk
