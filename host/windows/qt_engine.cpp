@@ -9,6 +9,7 @@
 #include "url_launcher_plugin.h"
 #include "win32_window.h"
 
+#include <dwmapi.h>
 #include <shellscalingapi.h>
 
 #include <QCloseEvent>
@@ -91,6 +92,30 @@ HWND createHost(int width, int height)
         height, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// The runner shows its window once the first frame is drawn, but Qt draws only into a window
+// that is on screen. So once the view is shown and placed in the runner's window (in either
+// order: the app may start before or after the runner takes the view), that window goes on screen
+// cloaked (the desktop composes it but shows nothing of it) and is uncloaked with the first frame,
+// when the runner's own show follows.
+void showCloakedUntilFirstFrame(QQuickWindow& quick, HWND host)
+{
+    HWND topLevel = GetAncestor(host, GA_ROOT);
+    if (!quick.isVisible() || topLevel == nullptr || topLevel == host || IsWindowVisible(topLevel))
+        return;
+    BOOL cloaked = TRUE;
+    DwmSetWindowAttribute(topLevel, DWMWA_CLOAK, &cloaked, sizeof cloaked);
+    ShowWindow(topLevel, SW_SHOWNORMAL);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &quick, &QQuickWindow::frameSwapped, &quick,
+        [topLevel, connection] {
+            QObject::disconnect(*connection);
+            BOOL uncloaked = FALSE;
+            DwmSetWindowAttribute(topLevel, DWMWA_CLOAK, &uncloaked, sizeof uncloaked);
+        },
+        Qt::QueuedConnection);
+}
+
 QStringList appArguments(const Engine& engine)
 {
     // Built here rather than by Qt, which would decode them in the local code page.
@@ -144,6 +169,7 @@ public:
             RECT client {};
             GetClientRect(host, &client);
             MoveWindow(reinterpret_cast<HWND>(quick->winId()), 0, 0, client.right, client.bottom, TRUE);
+            showCloakedUntilFirstFrame(*quick, host);
         });
         return controller.release();
     }
@@ -188,6 +214,7 @@ public:
                 callback();
             },
             Qt::QueuedConnection);
+        showCloakedUntilFirstFrame(*quick, engine->controller->view.host);
     }
 
     void forceRedraw(ViewController* controller) override { controller->view.quick->update(); }
