@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Runs the Windows app from its installed folder under Wine on a private Xvfb display, in a Wine
 # prefix of its own inside the build folder, and photographs the screen once its window is up.
-#   scripts/windows/wine-app.sh FOLDER SHOT.png [SECONDS]
-# FOLDER is what `cmake --install build-windows --prefix FOLDER` made. The prefix is made on the
-# first run (build-windows/wineprefix-app) and gets the Noto faces for Latin, Devanagari and Tamil
-# in its Fonts folder: a new prefix has none, and a Windows 10 user has Segoe UI and Nirmala UI.
-# The app is left SECONDS (default 20) to draw after its window appears, then closed.
+#   scripts/windows/wine-app.sh FOLDER SHOT.png [LANG [SECONDS]]
+# FOLDER is what `cmake --install build-windows --prefix FOLDER` made; LANG (default en) is saved
+# as the app's language before the start; the app is left SECONDS (default 15) to draw after its
+# window appears, then the prefix's processes are ended.
+# ELVANE_WINE_BACKEND picks Qt Quick's renderer: software (the default) or opengl.
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 shot=$(realpath -m "$2")
-settle=${3:-20}
+lang=${3:-en}
+settle=${4:-15}
+backend=${ELVANE_WINE_BACKEND:-software}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 export WINEPREFIX=${ELVANE_WINEPREFIX:-$root/build-windows/wineprefix-app}
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree=;mshtml="
-# Wine's Direct3D 11 cannot compile Qt's shaders; its OpenGL draws the scene.
-export QSG_RHI_BACKEND=opengl
 # Wine would add the Linux system's fonts through fontconfig; a Windows machine has none of them,
 # and Wine's GDI gives broken metrics for the colour emoji font among them, which crashes Qt's
 # font engine. An empty configuration leaves the prefix's Fonts folder and Wine's own faces.
@@ -25,26 +25,44 @@ printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontco
 export FONTCONFIG_FILE=$fontconfig
 
 "$root/host/windows/tests/wine_run.sh" init "$WINEPREFIX"
+# The faces a Windows 10 user has, Segoe UI and Nirmala UI, stand in as Noto: Latin under Segoe
+# UI's name (a substitute in the registry), and the Indian scripts found by Qt's font merging.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 for face in NotoSans NotoSansDevanagari NotoSansTamil; do
   for weight in Regular Bold; do
     cp -u "/usr/share/fonts/truetype/noto/$face-$weight.ttf" "$fonts/"
   done
 done
+store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
+mkdir -p "$store"
+rm -f "$store/preferences.json.lock"
+printf '{"app_lang": "%s"}\n' "$lang" >"$store/preferences.json"
+
+case $backend in
+opengl) start="elvane_desk.exe"; export QSG_RHI_BACKEND=opengl ;;
+# QT_ variables do not cross into Wine; the Windows side's own environment carries this one.
+software) start="set QT_QUICK_BACKEND=software&& elvane_desk.exe" ;;
+*) echo "wine-app: ELVANE_WINE_BACKEND is software or opengl" >&2; exit 2 ;;
+esac
 
 # Xvfb has no window manager; the window's title is looked up in the display's tree.
 xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
   set -u
-  wine "$1/elvane_desk.exe" &
+  wine reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes" \
+    /v "Segoe UI" /t REG_SZ /d "Noto Sans" /f >/dev/null
+  cd "$1"
+  wine cmd /c "$4" &
   app=$!
+  shown=""
   for _ in $(seq 1 120); do
-    if xwininfo -root -tree | grep -q "\"TALVEN Elvane\""; then break; fi
-    if ! kill -0 $app 2>/dev/null; then echo "the app ended before its window appeared" >&2; wineserver --kill; exit 1; fi
+    id=$(xwininfo -root -tree | grep "\"TALVEN Elvane\"" | awk "{print \$1}" | head -n1)
+    if [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; then shown=$id; break; fi
+    if ! kill -0 $app 2>/dev/null; then break; fi
     sleep 0.5
   done
-  xwininfo -root -tree | grep "\"TALVEN Elvane\"" >&2 || echo "no window titled TALVEN Elvane" >&2
+  if [ -z "$shown" ]; then echo "no window titled TALVEN Elvane came up" >&2; wineserver --kill; exit 1; fi
   sleep "$3"
   /usr/bin/import -window root "$2"
   wineserver --kill
-' sh "$folder" "$shot" "$settle"
+' sh "$folder" "$shot" "$settle" "$start"
 echo "$shot"
