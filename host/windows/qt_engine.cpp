@@ -43,6 +43,7 @@ struct View {
     HWND host = nullptr;
     std::unique_ptr<QWindow> hostWindow; // the foreign window Qt sees as the view's parent
     std::unique_ptr<QQuickView> quick;
+    bool sceneReady = false; // the app's first scene is complete
 };
 
 struct ViewController {
@@ -92,15 +93,23 @@ HWND createHost(int width, int height)
         height, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// The runner shows its window once the first frame is drawn, but Qt draws only into a window
-// that is on screen. So once the view is shown and placed in the runner's window (in either
-// order: the app may start before or after the runner takes the view), that window goes on screen
-// cloaked (the desktop composes it but shows nothing of it) and is uncloaked with the first frame,
-// when the runner's own show follows.
-void showCloakedUntilFirstFrame(QQuickWindow& quick, HWND host)
+// Shows the view once the app's first scene is complete and the runner has placed the host in
+// its window, whichever comes last: the view's native window is made on the first show, and it
+// should be made where it is going to live, not under the parked host.
+// The runner shows its own window with the first frame, but Qt draws only into a window that is
+// on screen. So that window goes on screen cloaked (the desktop composes it but shows nothing of
+// it) and is uncloaked with the first frame, when the runner's own show follows.
+void showWhenPlaced(View& view)
 {
-    HWND topLevel = GetAncestor(host, GA_ROOT);
-    if (!quick.isVisible() || topLevel == nullptr || topLevel == host || IsWindowVisible(topLevel))
+    QQuickView& quick = *view.quick;
+    HWND topLevel = GetAncestor(view.host, GA_ROOT);
+    if (!view.sceneReady || quick.isVisible() || topLevel == nullptr || topLevel == view.host)
+        return;
+    quick.show();
+    RECT client {};
+    GetClientRect(view.host, &client);
+    MoveWindow(reinterpret_cast<HWND>(quick.winId()), 0, 0, client.right, client.bottom, TRUE);
+    if (IsWindowVisible(topLevel))
         return;
     BOOL cloaked = TRUE;
     DwmSetWindowAttribute(topLevel, DWMWA_CLOAK, &cloaked, sizeof cloaked);
@@ -154,7 +163,8 @@ public:
         controller->view.quick = std::make_unique<QQuickView>(controller->view.hostWindow.get());
         QQuickView* quick = controller->view.quick.get();
         // Shown once the app's first scene is complete, so its first frame is a whole one.
-        QCoro::connect(elvane::appMain(*quick, appArguments(*engine)), quick, [quick, host](int) {
+        View* view = &controller->view;
+        QCoro::connect(elvane::appMain(*quick, appArguments(*engine)), quick, [view, quick, host](int) {
             if (quick->source().isEmpty()) {
                 // The app already runs on these preferences and came forward: this runner ends
                 // before its window is ever shown.
@@ -165,11 +175,8 @@ public:
                 QObject::connect(&elvane::ElvaneApp::current(), &elvane::ElvaneApp::activationRequested,
                     quick, [host] { bringWindowToFront(GetAncestor(host, GA_ROOT)); });
             }
-            quick->show();
-            RECT client {};
-            GetClientRect(host, &client);
-            MoveWindow(reinterpret_cast<HWND>(quick->winId()), 0, 0, client.right, client.bottom, TRUE);
-            showCloakedUntilFirstFrame(*quick, host);
+            view->sceneReady = true;
+            showWhenPlaced(*view);
         });
         return controller.release();
     }
@@ -214,7 +221,8 @@ public:
                 callback();
             },
             Qt::QueuedConnection);
-        showCloakedUntilFirstFrame(*quick, engine->controller->view.host);
+        // The runner asks for the first frame once it has placed the view in its window.
+        showWhenPlaced(engine->controller->view);
     }
 
     void forceRedraw(ViewController* controller) override { controller->view.quick->update(); }
