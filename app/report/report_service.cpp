@@ -106,8 +106,14 @@ QCoro::Task<ReportResult> PdfReportService::deliver(const Json& document, const 
         co_return notWritten(folder.path());
 
     const auto bytes = renderReportPdf(report);
+#ifdef ELVANE_NO_PDF_DRAWING
+    if (!bytes)
+        co_return ReportResult { false, {},
+            t(QStringLiteral(ELVANE_TR_NOOP("this build of the app cannot draw PDFs"))) };
+#else
     if (!bytes)
         co_return ReportResult { false, {}, t(QStringLiteral(ELVANE_TR_NOOP("the PDF could not be drawn"))) };
+#endif
 
     ReportResult result = saveNew(folder, name, *bytes);
     if (result.ok)

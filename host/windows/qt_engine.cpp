@@ -5,11 +5,11 @@
 
 #include "elvane_app.h"
 #include "embedding.h"
-#include "link/url_launcher.h"
 #include "main.h"
 #include "url_launcher_plugin.h"
 #include "win32_window.h"
 
+#include <dwmapi.h>
 #include <shellscalingapi.h>
 
 #include <QCloseEvent>
@@ -43,6 +43,7 @@ struct View {
     HWND host = nullptr;
     std::unique_ptr<QWindow> hostWindow; // the foreign window Qt sees as the view's parent
     std::unique_ptr<QQuickView> quick;
+    bool sceneReady = false; // the app's first scene is complete
 };
 
 struct ViewController {
@@ -92,6 +93,38 @@ HWND createHost(int width, int height)
         height, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// Shows the view once the app's first scene is complete and the runner has placed the host in
+// its window, whichever comes last: the view's native window is made on the first show, and it
+// should be made where it is going to live, not under the parked host.
+// The runner shows its own window with the first frame, but Qt draws only into a window that is
+// on screen. So that window goes on screen cloaked (the desktop composes it but shows nothing of
+// it) and is uncloaked with the first frame, when the runner's own show follows.
+void showWhenPlaced(View& view)
+{
+    QQuickView& quick = *view.quick;
+    HWND topLevel = GetAncestor(view.host, GA_ROOT);
+    if (!view.sceneReady || quick.isVisible() || topLevel == nullptr || topLevel == view.host)
+        return;
+    quick.show();
+    RECT client {};
+    GetClientRect(view.host, &client);
+    MoveWindow(reinterpret_cast<HWND>(quick.winId()), 0, 0, client.right, client.bottom, TRUE);
+    if (IsWindowVisible(topLevel))
+        return;
+    BOOL cloaked = TRUE;
+    DwmSetWindowAttribute(topLevel, DWMWA_CLOAK, &cloaked, sizeof cloaked);
+    ShowWindow(topLevel, SW_SHOWNORMAL);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &quick, &QQuickWindow::frameSwapped, &quick,
+        [topLevel, connection] {
+            QObject::disconnect(*connection);
+            BOOL uncloaked = FALSE;
+            DwmSetWindowAttribute(topLevel, DWMWA_CLOAK, &uncloaked, sizeof uncloaked);
+        },
+        Qt::QueuedConnection);
+}
+
 QStringList appArguments(const Engine& engine)
 {
     // Built here rather than by Qt, which would decode them in the local code page.
@@ -130,7 +163,8 @@ public:
         controller->view.quick = std::make_unique<QQuickView>(controller->view.hostWindow.get());
         QQuickView* quick = controller->view.quick.get();
         // Shown once the app's first scene is complete, so its first frame is a whole one.
-        QCoro::connect(elvane::appMain(*quick, appArguments(*engine)), quick, [quick, host](int) {
+        View* view = &controller->view;
+        QCoro::connect(elvane::appMain(*quick, appArguments(*engine)), quick, [view, quick, host](int) {
             if (quick->source().isEmpty()) {
                 // The app already runs on these preferences and came forward: this runner ends
                 // before its window is ever shown.
@@ -141,10 +175,8 @@ public:
                 QObject::connect(&elvane::ElvaneApp::current(), &elvane::ElvaneApp::activationRequested,
                     quick, [host] { bringWindowToFront(GetAncestor(host, GA_ROOT)); });
             }
-            quick->show();
-            RECT client {};
-            GetClientRect(host, &client);
-            MoveWindow(reinterpret_cast<HWND>(quick->winId()), 0, 0, client.right, client.bottom, TRUE);
+            view->sceneReady = true;
+            showWhenPlaced(*view);
         });
         return controller.release();
     }
@@ -189,6 +221,8 @@ public:
                 callback();
             },
             Qt::QueuedConnection);
+        // The runner asks for the first frame once it has placed the view in its window.
+        showWhenPlaced(engine->controller->view);
     }
 
     void forceRedraw(ViewController* controller) override { controller->view.quick->update(); }
@@ -236,11 +270,10 @@ EmbeddingLibrary& embeddingLibrary()
     return library;
 }
 
-void registerUrlLauncherPlugin(PluginRegistrar* registrar)
+void registerUrlLauncherPlugin(PluginRegistrar*)
 {
-    // The app opens links through its launcher; on the desktop that is the system's handlers.
-    if (registrar != nullptr)
-        elvane::setUrlLauncher(nullptr);
+    // Nothing to connect: the app makes its own launcher over the system's handlers when it
+    // starts on the desktop's services (appMain), as it does on Linux.
 }
 
 } // namespace elvane::desk
