@@ -66,15 +66,23 @@ bool flushFolderOf(const QString& path)
 bool replaceFileDurably(const QString& path, std::string_view content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QTemporaryFile file(path + kSavingInfix + QStringLiteral("XXXXXX"));
-    if (!file.open())
+    QString written;
+    {
+        QTemporaryFile file(path + kSavingInfix + QStringLiteral("XXXXXX"));
+        if (!file.open())
+            return false;
+        if (file.write(content.data(), qint64(content.size())) != qint64(content.size())
+            || !flushToDisk(file))
+            return false;
+        // A temporary file keeps its handle open until the object goes, even after close();
+        // Windows refuses to rename a file that is still open, so let go of it first.
+        file.setAutoRemove(false);
+        written = file.fileName();
+    }
+    if (!renameOver(written, path)) {
+        QFile::remove(written);
         return false;
-    if (file.write(content.data(), qint64(content.size())) != qint64(content.size()) || !flushToDisk(file))
-        return false;
-    file.close();
-    if (!renameOver(file.fileName(), path))
-        return false;
-    file.setAutoRemove(false);
+    }
     return flushFolderOf(path);
 }
 
