@@ -1,10 +1,114 @@
 #include "nimb_zoom.h"
 
+#include "elvane_app.h"
+#include "utils/preferences.h"
+
+#include <QQuickWindow>
 #include <QVector3D>
 #include <algorithm>
 #include <cmath>
 
 namespace elvane {
+
+const QString NimbPageZoom::kKey = QStringLiteral("elvane.zoom");
+
+NimbPageZoom::NimbPageZoom(QObject* parent)
+    : QObject(parent)
+{
+}
+
+int NimbPageZoom::stepAbove(int percent)
+{
+    const auto above = std::upper_bound(kSteps.begin(), kSteps.end(), percent);
+    return above == kSteps.end() ? kSteps.back() : *above;
+}
+
+int NimbPageZoom::stepBelow(int percent)
+{
+    const auto atOrAbove = std::lower_bound(kSteps.begin(), kSteps.end(), percent);
+    return atOrAbove == kSteps.begin() ? kSteps.front() : *std::prev(atOrAbove);
+}
+
+int NimbPageZoom::storedPercent(const PreferencesStore& store)
+{
+    const std::optional<qint64> stored = store.integer(kKey);
+    if (stored && std::find(kSteps.begin(), kSteps.end(), *stored) != kSteps.end())
+        return int(*stored);
+    return kSteps.front();
+}
+
+void NimbPageZoom::setApp(ElvaneApp* app)
+{
+    if (app == _app)
+        return;
+    _app = app;
+    emit appChanged();
+    setStore(app ? &app->preferences() : nullptr);
+}
+
+void NimbPageZoom::setStore(PreferencesStore* store)
+{
+    _store = store;
+    if (_store)
+        show(storedPercent(*_store), false); // a broken value stays until the user picks a scale
+}
+
+void NimbPageZoom::setOverlay(QQuickItem* overlay)
+{
+    if (overlay == _overlay)
+        return;
+    if (_overlay)
+        disconnect(_overlay, nullptr, this, nullptr);
+    _overlay = overlay;
+    if (_overlay) {
+        // The window sets the layer back to its own size whenever it is resized.
+        connect(_overlay, &QQuickItem::widthChanged, this, &NimbPageZoom::fitOverlay);
+        connect(_overlay, &QQuickItem::heightChanged, this, &NimbPageZoom::fitOverlay);
+        connect(_overlay, &QQuickItem::windowChanged, this, &NimbPageZoom::fitOverlay);
+        fitOverlay();
+    }
+    emit overlayChanged();
+}
+
+void NimbPageZoom::stepIn()
+{
+    show(stepAbove(_percent), true);
+}
+
+void NimbPageZoom::stepOut()
+{
+    show(stepBelow(_percent), true);
+}
+
+void NimbPageZoom::reset()
+{
+    show(kSteps.front(), true);
+}
+
+void NimbPageZoom::show(int percent, bool remember)
+{
+    if (remember && _store && _store->integer(kKey) != percent)
+        _store->setInteger(kKey, percent);
+    if (percent == _percent)
+        return;
+    _percent = percent;
+    fitOverlay();
+    emit scaleChanged();
+}
+
+void NimbPageZoom::fitOverlay()
+{
+    if (!_overlay || !_overlay->window())
+        return;
+    // Laid out at the window's size divided by the scale and drawn from its top left corner, the
+    // layer covers the window exactly, as the pages do.
+    const QSizeF window = _overlay->window()->contentItem()->size();
+    const QSizeF size = window / scale();
+    _overlay->setTransformOrigin(QQuickItem::TopLeft);
+    _overlay->setScale(scale());
+    if (_overlay->size() != size)
+        _overlay->setSize(size);
+}
 
 NimbZoomState::NimbZoomState(QObject* parent)
     : QObject(parent)
@@ -64,20 +168,6 @@ void NimbZoomState::zoomBy(qreal factor, QPointF focus)
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     scaleAt(_matrixScale * factor, focus);
-}
-
-void NimbZoomState::stepIn()
-{
-    constexpr qreal slack = 1e-6; // a scale a hair under a step counts as on it
-    scaleAt((std::floor(_matrixScale / kStep + slack) + 1) * kStep,
-        QPointF(_viewSize.width() / 2, _viewSize.height() / 2));
-}
-
-void NimbZoomState::stepOut()
-{
-    constexpr qreal slack = 1e-6;
-    scaleAt((std::ceil(_matrixScale / kStep - slack) - 1) * kStep,
-        QPointF(_viewSize.width() / 2, _viewSize.height() / 2));
 }
 
 void NimbZoomState::panBy(QPointF delta)
