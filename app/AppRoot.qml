@@ -14,16 +14,17 @@ Item {
     Material.background: Theme.scaffold
     Material.foreground: Theme.onSurface
 
-    // The page zoom (Ctrl+= / Ctrl+- / Ctrl+0) lays the whole app out at the window's size divided
-    // by its scale and draws it that much larger from the top left, so everything grows and still
-    // fits: the title bar and the navigation stay in the window and the pages reflow. It takes the
-    // placements' strips and the pop-ups' layer along, as a browser's page zoom takes a whole page:
-    // whoever needs larger text needs it in a notice too, and the strips keep their share of the
-    // height. Ctrl + wheel and a pinch magnify only the pages, on top of it, and pan.
+    // The page zoom (Ctrl+= / Ctrl+- / Ctrl+0) lays the app out at the window's size divided by
+    // its scale and draws it that much larger from the top left, so everything grows and still
+    // fits: the title bar and the navigation stay in the window and the pages reflow. The
+    // placements' strips grow with it, as a browser's page zoom takes a whole page: whoever needs
+    // larger text needs it in a notice too, and the strips keep their share of the height. The
+    // window's pop-ups (menus, dialogs, the placements' pop-up) keep their size: they are kept
+    // inside the window only at its own scale, and a grown menu at the title bar's end would run
+    // out of it. Ctrl + wheel and a pinch magnify only the pages, on top of the page zoom, and pan.
     NimbPageZoom {
         id: pageZoom
         app: ElvaneApp
-        overlay: root.Window.window ? root.Overlay.overlay : null
     }
 
     Item {

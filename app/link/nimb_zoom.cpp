@@ -3,7 +3,6 @@
 #include "elvane_app.h"
 #include "utils/preferences.h"
 
-#include <QQuickWindow>
 #include <QVector3D>
 #include <algorithm>
 #include <cmath>
@@ -53,23 +52,6 @@ void NimbPageZoom::setStore(PreferencesStore* store)
         show(storedPercent(*_store), false); // a broken value stays until the user picks a scale
 }
 
-void NimbPageZoom::setOverlay(QQuickItem* overlay)
-{
-    if (overlay == _overlay)
-        return;
-    if (_overlay)
-        disconnect(_overlay, nullptr, this, nullptr);
-    _overlay = overlay;
-    if (_overlay) {
-        // The window sets the layer back to its own size whenever it is resized.
-        connect(_overlay, &QQuickItem::widthChanged, this, &NimbPageZoom::fitOverlay);
-        connect(_overlay, &QQuickItem::heightChanged, this, &NimbPageZoom::fitOverlay);
-        connect(_overlay, &QQuickItem::windowChanged, this, &NimbPageZoom::fitOverlay);
-        fitOverlay();
-    }
-    emit overlayChanged();
-}
-
 void NimbPageZoom::stepIn()
 {
     show(stepAbove(_percent), true);
@@ -92,22 +74,7 @@ void NimbPageZoom::show(int percent, bool remember)
     if (percent == _percent)
         return;
     _percent = percent;
-    fitOverlay();
     emit scaleChanged();
-}
-
-void NimbPageZoom::fitOverlay()
-{
-    if (!_overlay || !_overlay->window())
-        return;
-    // Laid out at the window's size divided by the scale and drawn from its top left corner, the
-    // layer covers the window exactly, as the pages do.
-    const QSizeF window = _overlay->window()->contentItem()->size();
-    const QSizeF size = window / scale();
-    _overlay->setTransformOrigin(QQuickItem::TopLeft);
-    _overlay->setScale(scale());
-    if (_overlay->size() != size)
-        _overlay->setSize(size);
 }
 
 NimbZoomState::NimbZoomState(QObject* parent)

@@ -3,8 +3,6 @@
 #include <QMatrix4x4>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
-#include <QQuickItem>
 #include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -19,13 +17,11 @@ class PreferencesStore;
 // The app's page zoom, as a browser's: the app is laid out at the window's size divided by the
 // scale and drawn that much larger, so everything grows and still fits in the window. The scale
 // moves through fixed steps from 100 % to 200 % and is kept in the preferences, so the next start
-// opens at the same size. The pop-ups' layer of the window (menus, dialogs, the snack bar, the
-// placements' pop-up) lies outside the app's items; given as `overlay`, it is scaled alike.
+// opens at the same size.
 class NimbPageZoom : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(elvane::ElvaneApp* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(QQuickItem* overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
     Q_PROPERTY(int percent READ percent NOTIFY scaleChanged)
     Q_PROPERTY(qreal scale READ scale NOTIFY scaleChanged)
 
@@ -47,8 +43,6 @@ public:
     void setApp(ElvaneApp* app);
     // The same with a bare store, for tests; the store must outlive this.
     void setStore(PreferencesStore* store);
-    QQuickItem* overlay() const { return _overlay; }
-    void setOverlay(QQuickItem* overlay);
 
     int percent() const { return _percent; }
     qreal scale() const { return _percent / 100.0; }
@@ -59,16 +53,13 @@ public:
 
 signals:
     void appChanged();
-    void overlayChanged();
     void scaleChanged();
 
 private:
     void show(int percent, bool remember);
-    void fitOverlay();
 
     ElvaneApp* _app = nullptr; // the app outlives its views
     PreferencesStore* _store = nullptr;
-    QPointer<QQuickItem> _overlay;
     int _percent = 100;
 };
 

@@ -5,6 +5,7 @@
 #include "nimb_test_support.h"
 
 #include "elvane_app.h"
+#include "i18n/i18n.h"
 #include "link/nimb_places.h"
 #include "link/nimb_zoom.h"
 #include "quick_support.h"
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(fills(find("pages")));
     }
 
-    void stripsAndPopUpsGrowWithThePageZoomOnly()
+    void stripsGrowWithThePageZoomOnly()
     {
         open(QSize(1280, 720), R"([{"id":"t","pos":"top","title":"Welcome"}])");
         QTRY_VERIFY(find("nimb-places-top"));
@@ -243,8 +244,8 @@ private slots:
         QVERIFY(magnification() > 1.5);
         QCOMPARE(sceneRect(find("nimb-places-top")), zoomed);
 
-        // The pop-up's card grows alike (520 wide at 100 %) and stays in the window; the keys do
-        // nothing beneath it.
+        // The pop-up keeps its size (520 wide) in the middle of the window, like every pop-up of
+        // the window; the keys do nothing beneath it.
         press(Qt::Key_0);
         press(Qt::Key_Equal, 3);
         QCOMPARE(pageScale(), 1.5);
@@ -253,7 +254,7 @@ private slots:
                 R"([{"id":"t","pos":"top","title":"Welcome"},{"id":"p","pos":"popup","title":"Hello"}])")));
         QCOMPARE(finish(nimbPlaces().refresh("en")), std::optional(true));
         QTRY_VERIFY(find("nimb-places-popup"));
-        QTRY_VERIFY(qAbs(sceneRect(find("nimb-places-popup")).width() - 520 * 1.5) < 0.5);
+        QTRY_COMPARE(sceneRect(find("nimb-places-popup")).width(), 520.0);
         QVERIFY(inside(find("nimb-places-popup")));
         const QRectF card = sceneRect(find("nimb-places-popup"));
         QVERIFY(qAbs(card.center().x() - 640) < 1 && qAbs(card.center().y() - 360) < 1);
@@ -263,6 +264,30 @@ private slots:
         wheel(QPointF(100, 100), 480);
         QCOMPARE(pageScale(), 1.5);
         QCOMPARE(magnification(), 1.0);
+    }
+
+    void theLanguageMenuOpensInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("600x900") << QSize(600, 900);
+    }
+
+    // The title bar's last button, at the window's right edge, at the largest page zoom.
+    void theLanguageMenuOpensInsideTheWindow()
+    {
+        QFETCH(QSize, size);
+        open(size);
+        press(Qt::Key_Equal, 5);
+        QCOMPARE(pageScale(), 2.0);
+        QVERIFY(inside(find("languageButton")));
+        click(find("languageButton"));
+        // Its items are whole in the window; the menu runs no animation on the offscreen platform.
+        QTRY_VERIFY(find("language_en") && find("language_ta"));
+        QVERIFY(inside(find("language_en")));
+        QVERIFY(inside(find("language_ta")));
+        click(find("language_ta"));
+        QTRY_COMPARE(_app->app().language().lang(), QStringLiteral("ta"));
     }
 
     void cleanup()
