@@ -93,7 +93,12 @@ class TestNimbPlacesView : public QObject {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     qreal zoomScale() { return find("nimb-zoom")->property("zoomScale").toReal(); }
-    qreal pageScale() { return find("nimb-page-zoom")->scale(); }
+    // -1 when there is no page zoom at all, so that a check fails instead of the test crashing.
+    qreal pageScale()
+    {
+        QQuickItem* zoomed = find("nimb-page-zoom");
+        return zoomed ? zoomed->scale() : -1;
+    }
     int section() { return int(_app->app().section()); }
 
     // The app's window on a local family server whose feed is `items`, after its first refresh.

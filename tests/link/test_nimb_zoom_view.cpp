@@ -47,7 +47,12 @@ class TestNimbZoomView : public QObject {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     QRectF window() const { return QRectF(QPointF(0, 0), QSizeF(_view->size())); }
-    qreal pageScale() { return find("nimb-page-zoom")->scale(); }
+    // -1 when there is no page zoom at all, so that a check fails instead of the test crashing.
+    qreal pageScale()
+    {
+        QQuickItem* zoomed = find("nimb-page-zoom");
+        return zoomed ? zoomed->scale() : -1;
+    }
     qreal magnification() { return find("nimb-zoom")->property("zoomScale").toReal(); }
 
     // The app's window on a local family server whose placements feed is `items`.
