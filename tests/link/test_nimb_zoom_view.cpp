@@ -166,6 +166,8 @@ private slots:
         QVERIFY(field);
         field->forceActiveFocus();
         QVERIFY(field->hasActiveFocus());
+        for (const char c : std::string("Rain?"))
+            QTest::keyClick(_view.get(), c);
         press(Qt::Key_Equal);
         QCOMPARE(pageScale(), 1.1);
         press(Qt::Key_Plus);
@@ -174,8 +176,16 @@ private slots:
         QCOMPARE(pageScale(), 1.1);
         press(Qt::Key_Minus, 3);
         QCOMPARE(pageScale(), 1.0);
+        // The number pad's keys too.
+        QTest::keyClick(_view.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(pageScale(), 1.1);
+        QTest::keyClick(_view.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::keyClick(_view.get(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(pageScale(), 1.1);
+        press(Qt::Key_0);
+        QCOMPARE(pageScale(), 1.0);
         QVERIFY(field->hasActiveFocus());
-        QCOMPARE(field->property("text").toString(), QString()); // none of the keys was typed
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Rain?")); // none of the keys was typed
     }
 
     void theScaleSurvivesARestart()
