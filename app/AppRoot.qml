@@ -14,24 +14,69 @@ Item {
     Material.background: Theme.scaffold
     Material.foreground: Theme.onSurface
 
-    // The placements stay around and over every page, and the zoom magnifies all pages alike;
-    // neither moves when pages change beneath them.
-    NimbPlacesHost {
-        id: placesHost
-        anchors.fill: parent
+    // The page zoom (Ctrl+= / Ctrl+- / Ctrl+0) lays the app out at the window's size divided by
+    // its scale and draws it that much larger from the top left, so everything grows and still
+    // fits: the title bar and the navigation stay in the window and the pages reflow. The
+    // placements' strips grow with it, as a browser's page zoom takes a whole page: whoever needs
+    // larger text needs it in a notice too, and the strips keep their share of the height. The
+    // window's pop-ups (menus, dialogs, the placements' pop-up) keep their size: they are kept
+    // inside the window only at its own scale, and a grown menu at the title bar's end would run
+    // out of it. Ctrl + wheel and a pinch magnify only the pages, on top of the page zoom, and pan.
+    NimbPageZoom {
+        id: pageZoom
+        app: ElvaneApp
+    }
 
-        NimbZoom {
+    Item {
+        id: scaled
+        objectName: "nimb-page-zoom"
+        width: root.width / pageZoom.scale
+        height: root.height / pageZoom.scale
+        scale: pageZoom.scale
+        transformOrigin: Item.TopLeft
+
+        // The placements stay around and over every page, and the magnifier works on all pages
+        // alike; neither moves when pages change beneath them.
+        NimbPlacesHost {
+            id: placesHost
             anchors.fill: parent
-            interactive: !placesHost.blocking
 
-            StackView {
-                id: pages
-                objectName: "pages"
+            NimbZoom {
+                id: magnifier
                 anchors.fill: parent
-                initialItem: HomeShell {
-                    app: ElvaneApp
+                interactive: !placesHost.blocking
+
+                StackView {
+                    id: pages
+                    objectName: "pages"
+                    anchors.fill: parent
+                    initialItem: HomeShell {
+                        app: ElvaneApp
+                    }
                 }
             }
+        }
+    }
+
+    // Window-wide, so they work whatever has the focus, a text field included; none works under
+    // the placements' pop-up, which keeps the keyboard to itself.
+    Shortcut {
+        sequences: ["Ctrl+=", "Ctrl++"]
+        enabled: !placesHost.blocking
+        onActivated: pageZoom.stepIn()
+    }
+    Shortcut {
+        sequences: ["Ctrl+-"]
+        enabled: !placesHost.blocking
+        onActivated: pageZoom.stepOut()
+    }
+    Shortcut {
+        // back to the actual size, the magnification too
+        sequences: ["Ctrl+0"]
+        enabled: !placesHost.blocking
+        onActivated: {
+            pageZoom.reset()
+            magnifier.reset()
         }
     }
 

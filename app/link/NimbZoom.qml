@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Elvane
 
-// The app zoom around all pages: from 1 to `maximumScale` times with Ctrl + wheel or a pinch,
-// Ctrl+= and Ctrl+- by quarters, Ctrl+0 back to 1. Above 1.01 the pages pan by dragging and a
-// pill at the top right shows the scale and brings it back to 100% at once.
+// The magnifier around all pages: from 1 to `maximumScale` times with Ctrl + wheel or a pinch,
+// on top of the app's page zoom. Above 1.01 the pages pan by dragging and a pill at the top right
+// shows the magnification and brings it back to 100% at once (the page zoom stays).
 Item {
     id: zoom
 
@@ -69,20 +69,9 @@ Item {
         }
     }
 
-    Shortcut {
-        sequences: ["Ctrl+0"]
-        enabled: zoom.interactive
-        onActivated: zoomState.reset()
-    }
-    Shortcut {
-        sequences: ["Ctrl+=", "Ctrl++"]
-        enabled: zoom.interactive
-        onActivated: zoomState.stepIn()
-    }
-    Shortcut {
-        sequences: ["Ctrl+-"]
-        enabled: zoom.interactive
-        onActivated: zoomState.stepOut()
+    // Back to no magnification at once.
+    function reset() {
+        zoomState.reset()
     }
 
     AbstractButton {

@@ -1,10 +1,81 @@
 #include "nimb_zoom.h"
 
+#include "elvane_app.h"
+#include "utils/preferences.h"
+
 #include <QVector3D>
 #include <algorithm>
 #include <cmath>
 
 namespace elvane {
+
+const QString NimbPageZoom::kKey = QStringLiteral("elvane.zoom");
+
+NimbPageZoom::NimbPageZoom(QObject* parent)
+    : QObject(parent)
+{
+}
+
+int NimbPageZoom::stepAbove(int percent)
+{
+    const auto above = std::upper_bound(kSteps.begin(), kSteps.end(), percent);
+    return above == kSteps.end() ? kSteps.back() : *above;
+}
+
+int NimbPageZoom::stepBelow(int percent)
+{
+    const auto atOrAbove = std::lower_bound(kSteps.begin(), kSteps.end(), percent);
+    return atOrAbove == kSteps.begin() ? kSteps.front() : *std::prev(atOrAbove);
+}
+
+int NimbPageZoom::storedPercent(const PreferencesStore& store)
+{
+    const std::optional<qint64> stored = store.integer(kKey);
+    if (stored && std::find(kSteps.begin(), kSteps.end(), *stored) != kSteps.end())
+        return int(*stored);
+    return kSteps.front();
+}
+
+void NimbPageZoom::setApp(ElvaneApp* app)
+{
+    if (app == _app)
+        return;
+    _app = app;
+    emit appChanged();
+    setStore(app ? &app->preferences() : nullptr);
+}
+
+void NimbPageZoom::setStore(PreferencesStore* store)
+{
+    _store = store;
+    if (_store)
+        show(storedPercent(*_store), false); // a broken value stays until the user picks a scale
+}
+
+void NimbPageZoom::stepIn()
+{
+    show(stepAbove(_percent), true);
+}
+
+void NimbPageZoom::stepOut()
+{
+    show(stepBelow(_percent), true);
+}
+
+void NimbPageZoom::reset()
+{
+    show(kSteps.front(), true);
+}
+
+void NimbPageZoom::show(int percent, bool remember)
+{
+    if (remember && _store && _store->integer(kKey) != percent)
+        _store->setInteger(kKey, percent);
+    if (percent == _percent)
+        return;
+    _percent = percent;
+    emit scaleChanged();
+}
 
 NimbZoomState::NimbZoomState(QObject* parent)
     : QObject(parent)
@@ -64,20 +135,6 @@ void NimbZoomState::zoomBy(qreal factor, QPointF focus)
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     scaleAt(_matrixScale * factor, focus);
-}
-
-void NimbZoomState::stepIn()
-{
-    constexpr qreal slack = 1e-6; // a scale a hair under a step counts as on it
-    scaleAt((std::floor(_matrixScale / kStep + slack) + 1) * kStep,
-        QPointF(_viewSize.width() / 2, _viewSize.height() / 2));
-}
-
-void NimbZoomState::stepOut()
-{
-    constexpr qreal slack = 1e-6;
-    scaleAt((std::ceil(_matrixScale / kStep - slack) - 1) * kStep,
-        QPointF(_viewSize.width() / 2, _viewSize.height() / 2));
 }
 
 void NimbZoomState::panBy(QPointF delta)

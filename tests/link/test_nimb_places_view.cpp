@@ -1,5 +1,5 @@
 // The placements and the zoom in the app's window: strips around the pages, the pop-up over them
-// that lets nothing through, items as the user sees them, and zooming by keys, wheel and pill.
+// that lets nothing through, items as the user sees them, and magnifying by wheel and pill.
 
 #include "nimb_test_support.h"
 
@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cmath>
 
 #include "test_app.h"
 
@@ -92,6 +93,12 @@ class TestNimbPlacesView : public QObject {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
     qreal zoomScale() { return find("nimb-zoom")->property("zoomScale").toReal(); }
+    // -1 when there is no page zoom at all, so that a check fails instead of the test crashing.
+    qreal pageScale()
+    {
+        QQuickItem* zoomed = find("nimb-page-zoom");
+        return zoomed ? zoomed->scale() : -1;
+    }
     int section() { return int(_app->app().section()); }
 
     // The app's window on a local family server whose feed is `items`, after its first refresh.
@@ -222,6 +229,7 @@ private slots:
         QCOMPARE(_app->app().history()->count(), readings);
         QCOMPARE(section(), int(ElvaneApp::Tarot));
         QCOMPARE(zoomScale(), 1.0);
+        QCOMPARE(pageScale(), 1.0);
         QCOMPARE(field->property("text").toString(), QStringLiteral("Will it rain?"));
         // The keyboard stays inside the pop-up, where it can close it.
         QTest::keyClick(_view.get(), Qt::Key_Tab);
@@ -233,8 +241,9 @@ private slots:
 
         // Without the pop-up the same keys and taps reach the app.
         QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(zoomScale(), 1.25);
+        QCOMPARE(pageScale(), 1.1);
         QTest::keyClick(_view.get(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(pageScale(), 1.0);
         clickAt(ramalInTheRail());
         QTRY_COMPARE(section(), int(ElvaneApp::Ramal));
         QTest::keyClick(_view.get(), Qt::Key_1, Qt::ControlModifier);
@@ -372,7 +381,8 @@ private slots:
         std::string entries;
         for (int i = 0; i < 8; ++i) {
             const std::string n = std::to_string(i);
-            entries += (i ? "," : "") + Json { { "title", "Card " + n }, { "url", "https://talven.app/" + n } }.dump();
+            entries += (i ? "," : "")
+                + Json { { "title", "Card " + n }, { "url", "https://talven.app/" + n } }.dump();
         }
         open("[{\"id\":\"s\",\"pos\":\"popup\",\"type\":\"slider\",\"title\":\"More\",\"items\":[" + entries
             + "]}]");
@@ -401,24 +411,20 @@ private slots:
         QCOMPARE(_app->launcher().opened[1], QUrl("https://talven.app/6"));
     }
 
-    void zoomByKeysAndBackWithThePill()
+    void magnifyAndBackWithThePill()
     {
         open("[]");
         QVERIFY(!find("nimb-zoom-reset"));
-        QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(zoomScale(), 1.25);
+        const QPointF at(640, 400);
+        wheel(at, 240, Qt::ControlModifier); // half a doubling: the square root of 2
+        QVERIFY(qAbs(zoomScale() - std::sqrt(2.0)) < 1e-3);
         QTRY_VERIFY(find("nimb-zoom-reset"));
-        QCOMPARE(find("nimb-zoom-reset")->property("text").toString(), QStringLiteral("125%  →  100%"));
-        QTest::keyClick(_view.get(), Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(zoomScale(), 1.5);
-        QCOMPARE(find("nimb-zoom-reset")->property("text").toString(), QStringLiteral("150%  →  100%"));
-        QTest::keyClick(_view.get(), Qt::Key_Minus, Qt::ControlModifier);
-        QCOMPARE(zoomScale(), 1.25);
-        QTest::keyClick(_view.get(), Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(zoomScale(), 1.0);
-        QVERIFY(!find("nimb-zoom-reset"));
-        for (int i = 0; i < 20; ++i)
-            QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(find("nimb-zoom-reset")->property("text").toString(), QStringLiteral("141%  →  100%"));
+        wheel(at, 240, Qt::ControlModifier);
+        QVERIFY(qAbs(zoomScale() - 2.0) < 1e-3);
+        QCOMPARE(find("nimb-zoom-reset")->property("text").toString(), QStringLiteral("200%  →  100%"));
+        for (int i = 0; i < 5; ++i)
+            wheel(at, 480, Qt::ControlModifier);
         QCOMPARE(zoomScale(), 4.0);
         QCOMPARE(find("nimb-zoom-reset")->property("text").toString(), QStringLiteral("400%  →  100%"));
         // The pill sits 10 from the right edge and 6 below the top, and resets at once.
@@ -461,10 +467,7 @@ private slots:
         };
         drag();
         QCOMPARE(pages->mapToScene(QPointF(0, 0)), QPointF(0, 0));
-        QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        wheel(QPointF(640, 360), 480, Qt::ControlModifier);
         QCOMPARE(zoomScale(), 2.0);
         const QPointF zoomed = pages->mapToScene(QPointF(0, 0));
         drag();
@@ -482,8 +485,7 @@ private slots:
         open(R"([{"id":"t","pos":"top","title":"Welcome"}])");
         QTRY_VERIFY(find("nimb-places-top"));
         const QRectF strip = sceneRect(find("nimb-places-top"));
-        for (int i = 0; i < 4; ++i)
-            QTest::keyClick(_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        wheel(QPointF(640, 400), 480, Qt::ControlModifier);
         QCOMPARE(zoomScale(), 2.0);
         QCOMPARE(sceneRect(find("nimb-places-top")), strip);
         QCOMPARE(sceneRect(find("titleBar")).width(), 2.0 * kWindow.width());

@@ -1,11 +1,15 @@
-// The app zoom's state: the scale it takes over, its limits and steps, panning and the reset.
+// The app's zooms: the page zoom's steps and what it keeps in the preferences, and the
+// magnifier's state (the scale it takes over, its limits, panning and the reset).
 
 #include "link/nimb_zoom.h"
+
+#include "fakes.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace elvane;
+using elvane::testing::MemoryPreferences;
 
 namespace {
 
@@ -23,6 +27,110 @@ class TestNimbZoom : public QObject {
     std::unique_ptr<NimbZoomState> _zoom;
 
 private slots:
+    void pageZoomSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("above");
+        QTest::addColumn<int>("below");
+        QTest::newRow("100") << 100 << 110 << 100;
+        QTest::newRow("110") << 110 << 125 << 100;
+        QTest::newRow("125") << 125 << 150 << 110;
+        QTest::newRow("175") << 175 << 200 << 150;
+        QTest::newRow("200 stays") << 200 << 200 << 175;
+        QTest::newRow("between steps") << 130 << 150 << 125;
+        QTest::newRow("under the range") << 40 << 100 << 100;
+        QTest::newRow("over the range") << 300 << 200 << 200;
+    }
+
+    void pageZoomSteps()
+    {
+        QFETCH(int, from);
+        QFETCH(int, above);
+        QFETCH(int, below);
+        QCOMPARE(NimbPageZoom::stepAbove(from), above);
+        QCOMPARE(NimbPageZoom::stepBelow(from), below);
+    }
+
+    void pageZoomWalksTheStepsAndRemembersThem()
+    {
+        MemoryPreferences store;
+        NimbPageZoom zoom;
+        zoom.setStore(&store);
+        QCOMPARE(zoom.percent(), 100);
+        QCOMPARE(store.writes, 0); // nothing saved before the user picks a scale
+        QList<int> seen;
+        for (int i = 0; i < 7; ++i) {
+            zoom.stepIn();
+            seen << zoom.percent();
+        }
+        QCOMPARE(seen, (QList<int> { 110, 125, 150, 175, 200, 200, 200 }));
+        QCOMPARE(zoom.scale(), 2.0);
+        QCOMPARE(store.integer(NimbPageZoom::kKey), std::optional<qint64>(200));
+        const int writes = store.writes;
+        zoom.stepIn(); // already at the top: nothing new to save
+        QCOMPARE(store.writes, writes);
+        zoom.stepOut();
+        QCOMPARE(zoom.percent(), 175);
+
+        // The next start opens at the same scale.
+        NimbPageZoom next;
+        QSignalSpy changed(&next, &NimbPageZoom::scaleChanged);
+        next.setStore(&store);
+        QCOMPARE(next.percent(), 175);
+        QCOMPARE(changed.size(), 1);
+        next.reset();
+        QCOMPARE(next.percent(), 100);
+        QCOMPARE(store.integer(NimbPageZoom::kKey), std::optional<qint64>(100));
+    }
+
+    void pageZoomReadsAStoredValueWithCare_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // JSON, or empty for nothing stored
+        QTest::addColumn<int>("percent");
+        QTest::newRow("nothing") << QByteArray() << 100;
+        QTest::newRow("a step") << QByteArray("150") << 150;
+        QTest::newRow("the largest step") << QByteArray("200") << 200;
+        QTest::newRow("off the steps") << QByteArray("130") << 100;
+        QTest::newRow("past the largest") << QByteArray("250") << 100;
+        QTest::newRow("under the smallest") << QByteArray("90") << 100;
+        QTest::newRow("zero") << QByteArray("0") << 100;
+        QTest::newRow("negative") << QByteArray("-150") << 100;
+        QTest::newRow("too large for an integer") << QByteArray("18446744073709551615") << 100;
+        QTest::newRow("a fraction") << QByteArray("1.5") << 100;
+        QTest::newRow("a whole number written as a fraction") << QByteArray("150.0") << 100;
+        QTest::newRow("a text") << QByteArray(R"("150")") << 100;
+        QTest::newRow("null") << QByteArray("null") << 100;
+        QTest::newRow("true") << QByteArray("true") << 100;
+        QTest::newRow("an object") << QByteArray(R"({"percent":150})") << 100;
+        QTest::newRow("a list") << QByteArray("[150]") << 100;
+    }
+
+    void pageZoomReadsAStoredValueWithCare()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, percent);
+        MemoryPreferences store;
+        store.setText("app_lang", "ta");
+        if (!stored.isEmpty())
+            store.setJson(NimbPageZoom::kKey, Json::parse(stored.toStdString()));
+        const std::optional<std::string> before = store.json(NimbPageZoom::kKey);
+        const int writes = store.writes;
+
+        NimbPageZoom zoom;
+        zoom.setStore(&store);
+        QCOMPARE(NimbPageZoom::storedPercent(store), percent);
+        QCOMPARE(zoom.percent(), percent);
+        // Reading it writes nothing and loses nothing, the value itself included.
+        QCOMPARE(store.writes, writes);
+        QCOMPARE(store.json(NimbPageZoom::kKey), before);
+        QCOMPARE(store.text("app_lang"), std::optional<QString>("ta"));
+        // From there the steps go on as usual, and a sound value replaces a broken one.
+        zoom.stepIn();
+        QCOMPARE(zoom.percent(), NimbPageZoom::stepAbove(percent));
+        QCOMPARE(store.integer(NimbPageZoom::kKey), std::optional<qint64>(zoom.percent()));
+        QCOMPARE(store.text("app_lang"), std::optional<QString>("ta"));
+    }
+
     void init()
     {
         _zoom = std::make_unique<NimbZoomState>();
@@ -111,32 +219,6 @@ private slots:
         _zoom->scaleAt(2, QPointF(800, 600));
         _zoom->setViewSize(QSizeF(400, 300));
         QCOMPARE(mapped(*_zoom, QPointF(0, 0)), QPointF(-400, -300));
-    }
-
-    void stepsByQuarters_data()
-    {
-        QTest::addColumn<qreal>("from");
-        QTest::addColumn<qreal>("in");
-        QTest::addColumn<qreal>("out");
-        QTest::newRow("1") << 1.0 << 1.25 << 1.0;
-        QTest::newRow("1.25") << 1.25 << 1.5 << 1.0;
-        QTest::newRow("between steps") << 1.3 << 1.5 << 1.25;
-        QTest::newRow("a hair under a step") << 1.4999999 << 1.75 << 1.25;
-        QTest::newRow("3.9") << 3.9 << 4.0 << 3.75;
-        QTest::newRow("4") << 4.0 << 4.0 << 3.75;
-    }
-
-    void stepsByQuarters()
-    {
-        QFETCH(qreal, from);
-        QFETCH(qreal, in);
-        QFETCH(qreal, out);
-        _zoom->scaleAt(from, QPointF());
-        _zoom->stepIn();
-        QCOMPARE(NimbZoomState::scaleOf(_zoom->matrix()), in);
-        _zoom->scaleAt(from, QPointF());
-        _zoom->stepOut();
-        QCOMPARE(NimbZoomState::scaleOf(_zoom->matrix()), out);
     }
 
     void resetIsInstant()

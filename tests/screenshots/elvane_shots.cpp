@@ -1,7 +1,7 @@
 // Writes PNG screenshots of the app's screens for looking at them: run it under a real
 // X server (Xvfb) with the default OpenGL renderer, so the picture shows what a user sees.
 //
-//   elvane_shots --out DIR --lang CODE --size WxH [SCENE...]
+//   elvane_shots --out DIR --lang CODE --size WxH [--zoom PERCENT] [SCENE...]
 
 #include "elvane_app.h"
 #include "engine/elvane.h"
@@ -10,6 +10,7 @@
 #include "link/nimb_family.h"
 #include "link/nimb_places.h"
 #include "link/nimb_update.h"
+#include "link/nimb_zoom.h"
 #include "nimb_test_support.h"
 #include "nimb_update_support.h"
 #include "quick_support.h"
@@ -30,6 +31,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <string_view>
 
@@ -121,6 +123,10 @@ int main(int argc, char* argv[])
         "Walk the keyboard focus: after each scene, press Tab this many times, taking a picture "
         "after every press.",
         "count", "0" });
+    parser.addOption({ "zoom",
+        "Take every scene at this page zoom (a step from 100 to 200, as Ctrl+= gives); the files "
+        "are then named with -zPERCENT at the end.",
+        "percent", "100" });
     parser.addPositionalArgument("scenes", "Scenes to take (default: all).");
     parser.process(application);
 
@@ -174,6 +180,12 @@ int main(int argc, char* argv[])
     TestApp testApp(std::move(options));
     ElvaneApp& app = testApp.app();
     setLang(lang);
+    // Saved before the window is made, as a scale chosen in an earlier run.
+    const int zoom = parser.value("zoom").toInt();
+    if (std::find(NimbPageZoom::kSteps.begin(), NimbPageZoom::kSteps.end(), zoom)
+        == NimbPageZoom::kSteps.end())
+        qFatal("the page zoom is one of 100, 110, 125, 150, 175 and 200");
+    app.preferences().setInteger(NimbPageZoom::kKey, zoom);
 
     QQuickView view;
     prepareEngine(*view.engine());
@@ -193,6 +205,22 @@ int main(int argc, char* argv[])
         QQuickItem* item = find(name);
         if (!item)
             qFatal("no visible item %s", qPrintable(name));
+        // Scrolled into sight first, as a user would: at a page zoom the item may lie below what
+        // its page shows.
+        for (QQuickItem* flickable = item->parentItem(); flickable; flickable = flickable->parentItem()) {
+            if (!flickable->inherits("QQuickFlickable"))
+                continue;
+            const QRectF at = item->mapRectToItem(flickable, QRectF(0, 0, item->width(), item->height()));
+            if (at.top() < 0 || at.bottom() > flickable->height()) {
+                auto* content = flickable->property("contentItem").value<QQuickItem*>();
+                const qreal middle = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+                const qreal most = flickable->property("contentHeight").toReal() - flickable->height();
+                flickable->setProperty(
+                    "contentY", std::clamp(middle - flickable->height() / 2, 0.0, std::max(most, 0.0)));
+                settle(300);
+            }
+            break;
+        }
         testing::clickItem(&view, item);
         settle(700);
     };
@@ -266,8 +294,11 @@ int main(int argc, char* argv[])
         {"title":"${Calendar}","img":"{base}/static/card1.png","url":"https://talven.app/"}]})";
 
     auto shoot = [&](const QString& scene) {
-        const QString file
-            = QStringLiteral("%1/%2-%3-%4x%5.png").arg(out, scene, lang).arg(width).arg(height);
+        const QString file = QStringLiteral("%1/%2-%3-%4x%5%6.png")
+                                 .arg(out, scene, lang)
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(zoom == 100 ? QString() : QStringLiteral("-z%1").arg(zoom));
         if (!view.grabWindow().save(file))
             qFatal("cannot write %s", qPrintable(file));
         std::printf("%s\n", qPrintable(file));
@@ -463,13 +494,25 @@ int main(int argc, char* argv[])
         } else if (scene == "places-popup-cards") {
             app.showSection(ElvaneApp::Tarot);
             placements("[" + QString(cards).replace(R"("pos":"bottom")", R"("pos":"popup")") + "]");
-        } else if (scene == "zoom") {
-            // The app at 150 % with the pill that brings it back.
+        } else if (scene == "zoom" || scene == "zoom-200") {
+            // The page zoom by keys from 100 %: at 150 % and 200 %, laid out again to fit.
+            placements("[]");
+            app.showSection(ElvaneApp::Tarot);
+            key(Qt::Key_0);
+            for (int step = 0; step < (scene == "zoom" ? 3 : 5); ++step)
+                key(Qt::Key_Equal);
+        } else if (scene == "zoom-magnified") {
+            // Magnified to 150 % with Ctrl + wheel on top of a page zoom of 125 %, with the pill
+            // that takes the magnification back.
             placements("[]");
             app.showSection(ElvaneApp::Tarot);
             key(Qt::Key_0);
             key(Qt::Key_Equal);
             key(Qt::Key_Equal);
+            const QPointF at(width / 2.0, height / 2.0);
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 281), Qt::NoButton,
+                Qt::ControlModifier, Qt::NoScrollPhase, false); // 2 to the power 281/480: 1.5
+            QGuiApplication::sendEvent(&view, &wheel);
         } else if (scene == "deck") {
             // The faces of the 22 Major Arcana, to check every emblem is drawn in colour.
             const QStringList names { "The Fool", "The Magician", "The High Priestess", "The Empress",
@@ -518,8 +561,12 @@ int main(int argc, char* argv[])
         }
         if (scene.startsWith("places-"))
             placements("[]");
-        if (scene == "zoom")
+        if (scene.startsWith("zoom")) {
+            // back to the scale the scenes are taken at
             key(Qt::Key_0);
+            while (find("nimb-page-zoom")->scale() * 100 < zoom - 0.5)
+                key(Qt::Key_Equal);
+        }
     }
     return 0;
 }
