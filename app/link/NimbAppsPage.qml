@@ -155,7 +155,10 @@ Page {
                 required property string title
                 required property string status
                 property bool offered: false
+                property bool upToDate: !offered
+                property bool failed: false
                 signal update()
+                signal retry()
                 spacing: 12
                 Layout.fillWidth: true
                 Label {
@@ -187,7 +190,7 @@ Page {
                 }
                 Icon {
                     objectName: "upToDateMark"
-                    visible: !row.offered
+                    visible: row.upToDate
                     name: "check_circle"
                     color: "#4caf50"
                 }
@@ -197,6 +200,13 @@ Page {
                     text: Tr.rt("Update")
                     onClicked: row.update()
                 }
+                HudButton {
+                    objectName: "checkAgainTextButton"
+                    visible: row.failed
+                    kind: HudButton.Outlined
+                    text: Tr.rt("Check again")
+                    onClicked: row.retry()
+                }
             }
 
             OfferRow {
@@ -205,7 +215,10 @@ Page {
                 title: Tr.rt("This app")
                 status: pageModel.selfStatus
                 offered: pageModel.hasSelfOffer
+                upToDate: !pageModel.hasSelfOffer && !pageModel.checking && !pageModel.checkFailed
+                failed: pageModel.checkFailed && !pageModel.hasSelfOffer
                 onUpdate: pageModel.updateSelf()
+                onRetry: pageModel.check()
             }
             Repeater {
                 model: pageModel.otherOffers

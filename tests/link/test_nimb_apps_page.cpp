@@ -150,6 +150,48 @@ private slots:
         QCOMPARE(nimbUpdateCount().toInt(), 0);
     }
 
+    // "Up to date" is said only of a registry that came fresh from the server; a failed check
+    // says so and is tried again with "Check again".
+    void theCardSaysUpToDateOnlyAfterASuccessfulCheck_data()
+    {
+        QTest::addColumn<int>("status"); // the registry's status; -1: no server listens at all
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("checked") << 0 << "Up to date" << false;
+        QTest::newRow("server error") << 500 << "Could not check for updates" << true;
+        QTest::newRow("not found") << 404 << "Could not check for updates" << true;
+        QTest::newRow("no server") << -1 << "Could not check for updates" << true;
+    }
+
+    void theCardSaysUpToDateOnlyAfterASuccessfulCheck()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(bool, failed);
+        const QString base = _family->base();
+        if (status < 0)
+            QVERIFY((*_app)->family().api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        else if (status > 0)
+            _family->server->setAnswer("/static/nimb-apps.json", answerStatus(status));
+        Page page;
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Checking…"));
+        QVERIFY(!page.model->allUpToDate());
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QCOMPARE(page.model->selfStatus(), said);
+        QCOMPARE(page.model->checkFailed(), failed);
+        QCOMPARE(page.model->allUpToDate(), !failed);
+
+        // Checking again once the server answers well mends the card.
+        QVERIFY((*_app)->family().api().setBaseUrl(base));
+        _family->server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
+        page.model->check();
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Checking…"));
+        QVERIFY(QTest::qWaitFor([&] { return !page.model->checking(); }, 10000));
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Up to date"));
+        QVERIFY(!page.model->checkFailed());
+        QVERIFY(page.model->allUpToDate());
+    }
+
     void updatesCardWithAnOffer()
     {
         _build.serve(*_family);
@@ -223,6 +265,8 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return registryRequests() > before && !page.model->checking(); }, 10000));
         QVERIFY(page.model->hasSelfOffer());
+        QVERIFY(page.model->checkFailed());
+        QVERIFY(!page.model->allUpToDate());
     }
 
     void connectSharesTheProfile_data()
