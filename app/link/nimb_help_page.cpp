@@ -9,6 +9,7 @@
 #include "utils/messages.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace elvane {
 
@@ -21,6 +22,39 @@ QString keyOf(const QString& id, bool focused)
 }
 
 } // namespace
+
+bool nimbIsReachableContact(const QString& contact)
+{
+    const QString text = contact.trimmed();
+    if (text.contains(QLatin1Char('@'))) {
+        // Enough to catch a slip of the keyboard; the server's reply is what proves an address.
+        static const QRegularExpression email(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        return email.match(text).hasMatch();
+    }
+    static const QRegularExpression phone(
+        QStringLiteral(R"(^\+?[\d\s().\-]+$)"), QRegularExpression::UseUnicodePropertiesOption);
+    if (!phone.match(text).hasMatch())
+        return false;
+    int digits = 0;
+    for (const QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    return digits >= 7;
+}
+
+NimbContactProblem nimbContactProblem(const QString& contact, const QString& message)
+{
+    const QString missing = rt(QStringLiteral("Please write your message and a phone number or email."));
+    if (contact.trimmed().isEmpty())
+        return { NimbContactField::Contact, missing };
+    if (!nimbIsReachableContact(contact))
+        return { NimbContactField::Contact,
+            rt(QStringLiteral(
+                "“Phone or email”: write a phone number (at least 7 digits) or an email address.")) };
+    if (message.trimmed().isEmpty())
+        return { NimbContactField::Message, missing };
+    return {};
+}
 
 NimbHelpPageState::NimbHelpPageState(QObject* parent)
     : QObject(parent)
@@ -167,15 +201,19 @@ void NimbHelpPageState::setChats()
 
 QString NimbHelpPageState::sendTicket(const QString& name, const QString& contact, const QString& message)
 {
-    if (contact.trimmed().isEmpty() || message.trimmed().isEmpty())
-        return rt(QStringLiteral("Please write your message and a phone number or email."));
-    if (!_app)
-        return {};
+    if (_sending)
+        return {}; // the ticket on its way answers for this press too
+    NimbContactProblem problem = nimbContactProblem(contact, message);
+    const QString said = problem.text;
+    setProblem(std::move(problem));
+    if (!said.isEmpty() || !_app)
+        return said;
     Json ticket = Json::object();
     ticket["app"] = utf8(kNimbAppId);
     ticket["name"] = utf8(name.trimmed());
     ticket["contact"] = utf8(contact.trimmed());
     ticket["message"] = utf8(message.trimmed());
+    setSending(true);
     _sendTicket(std::move(ticket)); // not awaited: the outcome comes as a short message
     return {};
 }
@@ -186,15 +224,44 @@ QCoro::Task<> NimbHelpPageState::_sendTicket(Json ticket)
     const auto result = co_await _post(_app->family(), QStringLiteral("ticket"), std::move(ticket));
     if (!self)
         co_return;
-    QString said;
-    if (result && member(*result, "ok") == true)
-        said = rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
-            + QLatin1Char(' ') + nimbHelpText(*result, "ticket_id");
-    else if (result && member(*result, "_status") == 429)
-        said = rt(QStringLiteral("Too many requests — please try again later."));
-    else
-        said = rt(QStringLiteral("Could not send — please try again."));
-    _app->messages().show(said);
+    setSending(false);
+    const Json status = result ? member(*result, "_status") : Json();
+    // An error status is a failure whatever its body claims.
+    const bool taken = result && status.is_number_integer() && status.get<int>() >= 200
+        && status.get<int>() < 300 && member(*result, "ok") == true;
+    if (taken) {
+        _app->messages().show(
+            rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
+            + QLatin1Char(' ') + nimbHelpText(*result, "ticket_id"));
+        emit ticketSent();
+        co_return;
+    }
+    const QString said = status == 429 ? rt(QStringLiteral("Too many requests — please try again later."))
+                                       : rt(QStringLiteral("Could not send — please try again."));
+    // Said in the form, which stays open with what was typed, ready to be sent again; a snack
+    // bar too would queue each failed try in front of the thanks for the one that went.
+    setProblem({ NimbContactField::None, said });
+}
+
+void NimbHelpPageState::clearProblem()
+{
+    setProblem({});
+}
+
+void NimbHelpPageState::setProblem(NimbContactProblem problem)
+{
+    if (problem.field == _problem.field && problem.text == _problem.text)
+        return;
+    _problem = std::move(problem);
+    emit problemChanged();
+}
+
+void NimbHelpPageState::setSending(bool sending)
+{
+    if (sending == _sending)
+        return;
+    _sending = sending;
+    emit sendingChanged();
 }
 
 void NimbHelpPageState::openHelpCenter()

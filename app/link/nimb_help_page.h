@@ -50,6 +50,21 @@ public:
     QStringList sourceTitles;
 };
 
+// Whether a "Phone or email" entry can be answered: a phone number (digits with blanks, "+",
+// "-", "." or brackets between them, seven digits at least) or an e-mail address (one "@" with
+// a dotted domain after it, nothing blank).
+bool nimbIsReachableContact(const QString& contact);
+
+// Which field of the contact form a problem is about.
+enum class NimbContactField { None, Contact, Message };
+
+// What keeps a ticket from being sent: the field at fault and the message that names it.
+struct NimbContactProblem {
+    NimbContactField field = NimbContactField::None;
+    QString text; // translated; empty when nothing is wrong
+};
+NimbContactProblem nimbContactProblem(const QString& contact, const QString& message);
+
 // What the help page holds while it is open: the topics (saved or built in, then fresh), the
 // search, the topic opened from an answer, the questions asked and whether one is waiting.
 // Made with the page and gone with it; an answer that comes after that is dropped.
@@ -65,6 +80,10 @@ class NimbHelpPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY focusIdChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    Q_PROPERTY(bool contactAtFault READ contactAtFault NOTIFY problemChanged)
+    Q_PROPERTY(bool messageAtFault READ messageAtFault NOTIFY problemChanged)
 
 public:
     explicit NimbHelpPageState(QObject* parent = nullptr);
@@ -83,6 +102,12 @@ public:
     void setQuery(const QString& query);
     QString focusId() const { return _focus.value_or(QString()); }
     bool busy() const { return _busy; }
+    // A ticket is on its way; the contact form waits for its outcome.
+    bool sending() const { return _sending; }
+    // What the contact form says is wrong (a field, or a ticket that failed), else empty.
+    QString problem() const { return _problem.text; }
+    bool contactAtFault() const { return _problem.field == NimbContactField::Contact; }
+    bool messageAtFault() const { return _problem.field == NimbContactField::Message; }
 
     // Shows the saved or built-in topics, then the fresh ones. The page starts it once made.
     Q_INVOKABLE void load();
@@ -92,9 +117,12 @@ public:
     Q_INVOKABLE void openSource(const QString& id);
     // Remembers a card opened or closed.
     Q_INVOKABLE void setExpanded(const QString& key, bool expanded);
-    // Sends a support ticket; the message saying what is missing instead, when something is
-    // (then nothing is sent), else empty. The outcome comes as a short message.
+    // Sends a support ticket; the message saying what is wrong instead, when something is
+    // (then nothing is sent), else empty. The outcome comes as a short message; ticketSent
+    // follows a ticket the server took, and after any other outcome the form keeps its text.
     Q_INVOKABLE QString sendTicket(const QString& name, const QString& contact, const QString& message);
+    // The form was changed or opened afresh: what it said is wrong no longer holds.
+    Q_INVOKABLE void clearProblem();
     // Opens the family's web help centre in the browser.
     Q_INVOKABLE void openHelpCenter();
 
@@ -108,6 +136,9 @@ signals:
     void queryChanged();
     void focusIdChanged();
     void busyChanged();
+    void sendingChanged();
+    void problemChanged();
+    void ticketSent();
 
 private:
     QCoro::Task<> _load();
@@ -118,6 +149,8 @@ private:
     void setChats();
     void setOffline(bool offline);
     void setBusy(bool busy);
+    void setSending(bool sending);
+    void setProblem(NimbContactProblem problem);
 
     ElvaneApp* _app = nullptr;
     bool _loading = false;
@@ -128,6 +161,8 @@ private:
     std::optional<QString> _focus;
     QList<NimbHelpChat> _chatList;
     bool _busy = false;
+    bool _sending = false;
+    NimbContactProblem _problem;
     QHash<QString, bool> _expanded;
     GadgetListModel _shown;
     GadgetListModel _chats;

@@ -6,6 +6,7 @@
 #include "quick_support.h"
 #include "test_app.h"
 
+#include "link/nimb_family.h"
 #include "link/nimb_help_page.h"
 #include "utils/messages.h"
 
@@ -26,6 +27,8 @@ const QString kMissing = QStringLiteral("Please write your message and a phone n
 const QString kNoInternet = QStringLiteral("No internet — showing the help saved on this device.");
 const QString kTooMany = QStringLiteral("Too many requests — please try again later.");
 const QString kCouldNotSend = QStringLiteral("Could not send — please try again.");
+const QString kBadContact
+    = QStringLiteral("“Phone or email”: write a phone number (at least 7 digits) or an email address.");
 
 // Three topics whose words sit in different members.
 QList<NimbHelpTopic> fixtureTopics()
@@ -320,25 +323,31 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<std::optional<tools::Answer>>("answer"); // the sample server's own when none
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("said"); // in a snack bar when sent, else in the form
         QTest::newRow("sent") << " a@example.test "
                               << " Hello " << std::optional<tools::Answer>() << "" << kThanks + " 1000";
-        QTest::newRow("ticket 57") << "98765"
+        QTest::newRow("ticket 57") << "+91 98765-43210"
                                    << "Hi" << std::optional(answerWith(R"({"ok":true,"ticket_id":57})")) << ""
                                    << kThanks + " 57";
         QTest::newRow("refused for its rate limit")
-            << "98765"
+            << "(022) 2345 6789"
             << "Hi" << std::optional(answerWith(R"({"ok":false})", 429)) << "" << kTooMany;
-        QTest::newRow("not ok") << "98765"
+        QTest::newRow("not ok") << "9876543"
                                 << "Hi" << std::optional(answerWith(R"({"ok":false})")) << ""
                                 << kCouldNotSend;
-        QTest::newRow("HTML") << "98765"
+        QTest::newRow("server error that claims success")
+            << "98765 43210"
+            << "Hi" << std::optional(answerWith(R"({"ok":true,"ticket_id":58})", 500)) << "" << kCouldNotSend;
+        QTest::newRow("HTML") << "9876543"
                               << "Hi" << std::optional(answerWith("<html>oops</html>", 502)) << ""
                               << kCouldNotSend;
-        QTest::newRow("phone but no message") << "98765"
+        QTest::newRow("phone but no message") << "98765 43210"
                                               << "  \n " << std::optional<tools::Answer>() << kMissing << "";
         QTest::newRow("message but no contact") << " "
                                                 << "Hi" << std::optional<tools::Answer>() << kMissing << "";
+        QTest::newRow("contact that is neither")
+            << "call me"
+            << "Hi" << std::optional<tools::Answer>() << kBadContact << "";
     }
 
     void ticketOutcome()
@@ -357,8 +366,16 @@ private slots:
             QVERIFY(!messages().showing());
             return;
         }
-        QTRY_VERIFY(messages().showing());
-        QCOMPARE(messages().text(), said);
+        QTRY_VERIFY(!state->sending());
+        if (said.startsWith(kThanks)) {
+            QTRY_VERIFY(messages().showing());
+            QCOMPARE(messages().text(), said);
+            QCOMPARE(state->problem(), QString());
+        } else {
+            // The form, still open, says it; what was typed stays for another try.
+            QCOMPARE(state->problem(), said);
+            QVERIFY(!messages().showing());
+        }
         const auto sent = server().requestsTo("/api/v1/help/ticket");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE_JSON(Json::parse(sent[0].body),
@@ -367,13 +384,45 @@ private slots:
                             .toStdString()));
     }
 
+    void contactMustBeAPhoneNumberOrAnEmailAddress_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("ten digits") << "9876543210" << true;
+        QTest::newRow("seven digits") << "2345678" << true;
+        QTest::newRow("six digits") << "234567" << false;
+        QTest::newRow("international with blanks and dashes") << " +91 98765-43210 " << true;
+        QTest::newRow("brackets and dots") << "(022) 2345.6789" << true;
+        QTest::newRow("plus in the middle") << "98765+43210" << false;
+        QTest::newRow("letters among digits") << "98765 four 3210" << false;
+        QTest::newRow("Devanagari digits") << "९८७६५४३२१०" << true;
+        QTest::newRow("email") << "asha.rao@example.co.in" << true;
+        QTest::newRow("email without a dotted domain") << "asha@localhost" << false;
+        QTest::newRow("two at signs") << "asha@@example.in" << false;
+        QTest::newRow("blank inside an email") << "asha rao@example.in" << false;
+        QTest::newRow("nothing before the at sign") << "@example.in" << false;
+        QTest::newRow("domain that ends in a dot") << "asha@example." << false;
+        QTest::newRow("words") << "call me" << false;
+    }
+
+    void contactMustBeAPhoneNumberOrAnEmailAddress()
+    {
+        QFETCH(QString, contact);
+        QFETCH(bool, reachable);
+        QCOMPARE(nimbIsReachableContact(contact), reachable);
+        // The field at fault is the one named; a good contact passes the blame to an empty message.
+        const auto problem = nimbContactProblem(contact, QString());
+        QCOMPARE(problem.field, reachable ? NimbContactField::Message : NimbContactField::Contact);
+        QCOMPARE(problem.text, reachable ? kMissing : kBadContact);
+    }
+
     void answerAfterThePageClosedIsDropped()
     {
         tools::Answer slow = answerWith(R"({"ok":true,"ticket_id":"first"})");
         slow.delayMs = 100;
         server().setAnswer("/api/v1/help/ticket", slow);
         auto state = loadedState();
-        QCOMPARE(state->sendTicket({}, "98765", "first"), QString());
+        QCOMPARE(state->sendTicket({}, "9876543", "first"), QString());
         QTRY_COMPARE(server().requestsTo("/api/v1/help/ticket").size(), size_t(1));
         state.reset(); // the page closes while its ticket is on its way
 
@@ -382,7 +431,7 @@ private slots:
         slower.delayMs = 600;
         server().setAnswer("/api/v1/help/ticket", slower);
         auto later = loadedState();
-        QCOMPARE(later->sendTicket({}, "98765", "second"), QString());
+        QCOMPARE(later->sendTicket({}, "9876543", "second"), QString());
         QTRY_VERIFY(messages().showing());
         QCOMPARE(messages().text(), kThanks + " second");
     }
@@ -465,22 +514,86 @@ private slots:
         QVERIFY(dialog);
         click(find("contactButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* state = find("nimbHelpPage")->findChild<NimbHelpPageState*>();
+        auto* send = find("contactSend");
+        const QPointF sendAt = send->mapToScene({});
         click(find("contactContact"));
         type("98765");
-        click(find("contactSend"));
+        click(send);
         QTRY_VERIFY(find("contactProblem"));
-        QCOMPARE(find("contactProblem")->property("text").toString(), kMissing);
+        QCOMPARE(find("contactProblem")->property("text").toString(), kBadContact);
+        QVERIFY(state->contactAtFault());
+        QVERIFY(find("contactContact")->hasActiveFocus()); // back to the field at fault
+        QCOMPARE(send->mapToScene({}), sendAt); // the message took room kept for it
         QVERIFY(dialog->property("visible").toBool());
-        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("98765"));
         QVERIFY(server().requestsTo("/api/v1/help/ticket").empty());
 
-        click(find("contactMessage"));
+        type("43");
+        QVERIFY(!find("contactProblem"));
+        QVERIFY(!state->contactAtFault());
+        click(send);
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kMissing);
+        QVERIFY(state->messageAtFault());
+        QVERIFY(find("contactMessage")->hasActiveFocus());
+        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("9876543"));
+        QVERIFY(server().requestsTo("/api/v1/help/ticket").empty());
+
+        // A server error keeps the dialog and its text, and says the ticket did not go.
+        server().setAnswer("/api/v1/help/ticket", answerWith(R"({"ok":true,"ticket_id":1})", 500));
         type("Hello");
         QTRY_VERIFY(!find("contactProblem"));
-        click(find("contactSend"));
+        click(send);
+        QTRY_COMPARE(server().requestsTo("/api/v1/help/ticket").size(), size_t(1));
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kCouldNotSend);
+        QVERIFY(dialog->property("visible").toBool());
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hello"));
+        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("9876543"));
+
+        // So does no connection at all; once the server is back the same text goes.
+        const QString base = _family->base();
+        QVERIFY((*_app)->family().api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        state->clearProblem();
+        click(send);
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kCouldNotSend);
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hello"));
+
+        QVERIFY((*_app)->family().api().setBaseUrl(base));
+        server().setAnswer("/api/v1/help/ticket", tools::Answer {}); // the sample server's own again
+        click(send);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(find("snackText"));
         QCOMPARE(find("snackText")->property("text").toString(), kThanks + " 1000");
+        const auto sent = server().requestsTo("/api/v1/help/ticket");
+        QCOMPARE(sent.size(), size_t(2));
+        QCOMPARE(Json::parse(sent[1].body).value("message", ""), "Hello");
+    }
+
+    // Tab leaves the message box for the buttons; Escape closes the page as soon as the dialog
+    // has closed.
+    void contactDialogByKeyboard()
+    {
+        openPage();
+        auto* dialog = find("nimbHelpPage")->findChild<QObject*>("contactDialog");
+        click(find("contactButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(find("contactMessage"));
+        type("Hi");
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hi"));
+        QVERIFY(find("contactCancel")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QVERIFY(find("contactMessage")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QVERIFY(find("contactContact")->hasActiveFocus());
+
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(find("nimbHelpPage"));
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!find("nimbHelpPage"));
     }
 };
 
