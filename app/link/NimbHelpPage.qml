@@ -273,7 +273,7 @@ Page {
             Label {
                 objectName: "offlineNotice"
                 visible: help.offline
-                text: Tr.rt("No internet — showing the help saved on this device.")
+                text: help.offlineNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
@@ -414,6 +414,30 @@ Page {
                                 Layout.fillWidth: true
                             }
                         }
+                    }
+                }
+            }
+
+            RowLayout {
+                objectName: "noMatches"
+                visible: help.noMatches
+                spacing: 12
+                Layout.fillWidth: true
+                Label {
+                    text: Tr.rt("No help topics match your search.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: Theme.muted
+                    Layout.fillWidth: true
+                }
+                HudButton {
+                    objectName: "clearSearchButton"
+                    kind: HudButton.Outlined
+                    text: Tr.rt("Clear search")
+                    onClicked: {
+                        help.query = ""
+                        searchField.forceActiveFocus(Qt.OtherFocusReason)
                     }
                 }
             }

@@ -100,12 +100,18 @@ QCoro::Task<> NimbHelpPageState::_load()
     if (!self)
         co_return;
     setTopics(saved);
-    const auto fresh = co_await nimbHelpRefresh(family);
+    const NimbHelpFresh fresh = co_await nimbHelpFetch(family);
     if (!self)
         co_return;
-    if (fresh)
-        setTopics(*fresh);
-    setOffline(!fresh);
+    if (fresh.topics)
+        setTopics(*fresh.topics);
+    if (fresh.topics)
+        setOfflineNotice({});
+    else if (!fresh.reached)
+        setOfflineNotice(rt(QStringLiteral("No internet — showing the help saved on this device.")));
+    else
+        setOfflineNotice(
+            rt(QStringLiteral("Could not load the latest help — showing the help saved on this device.")));
     _refreshing = false;
     emit refreshingChanged();
 }
@@ -128,6 +134,12 @@ void NimbHelpPageState::refreshShown()
         rows.append({ topic, std::move(key), expanded });
     }
     _shown.setValues(rows);
+    emit shownChanged();
+}
+
+bool NimbHelpPageState::noMatches() const
+{
+    return _shown.count() == 0 && !nimbHelpSearchWords(_query).isEmpty();
 }
 
 void NimbHelpPageState::openSource(const QString& id)
@@ -168,15 +180,20 @@ QCoro::Task<> NimbHelpPageState::_ask(QString question)
     request["app"] = utf8(kNimbAppId);
     request["question"] = utf8(question);
     request["lang"] = utf8(appLang().toText());
-    const auto result = co_await _post(_app->family(), QStringLiteral("ask"), std::move(request));
+    const NimbHelpPosted posted
+        = co_await nimbHelpPost(_app->family(), QStringLiteral("ask"), std::move(request));
     if (!self)
         co_return;
+    const std::optional<Json>& result = posted.answer;
     setBusy(false);
     // Only one question waits at a time, and it is the newest.
     NimbHelpChat& chat = _chatList.first();
     chat.answered = true;
-    if (!result) {
-        chat.answer = rt(QStringLiteral("No internet — showing the help saved on this device."));
+    // The offline notice above already says the help shown is the saved copy.
+    if (!result && !posted.reached) {
+        chat.answer = rt(QStringLiteral("No internet — the question could not be sent."));
+    } else if (!result) {
+        chat.answer = rt(QStringLiteral("No answer came — please try again."));
     } else if (member(*result, "_status") == 429) {
         chat.answer = rt(QStringLiteral("Too many requests — please try again later."));
     } else {
@@ -270,11 +287,11 @@ void NimbHelpPageState::openHelpCenter()
         _app->launcher().open(_app->family().api().url(QStringLiteral("/help/"))); // a failure is ignored
 }
 
-void NimbHelpPageState::setOffline(bool offline)
+void NimbHelpPageState::setOfflineNotice(const QString& notice)
 {
-    if (offline == _offline)
+    if (notice == _offlineNotice)
         return;
-    _offline = offline;
+    _offlineNotice = notice;
     emit offlineChanged();
 }
 

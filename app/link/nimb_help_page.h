@@ -77,6 +77,8 @@ class NimbHelpPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(elvane::GadgetListModel* chats READ chats CONSTANT)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
+    Q_PROPERTY(QString offlineNotice READ offlineNotice NOTIFY offlineChanged)
+    Q_PROPERTY(bool noMatches READ noMatches NOTIFY shownChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY focusIdChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -97,7 +99,12 @@ public:
     GadgetListModel* chats() { return &_chats; }
     // True from the start of the load until the server's topics are in or have failed.
     bool refreshing() const { return _refreshing; }
-    bool offline() const { return _offline; }
+    // The last refresh failed: the saved or built-in topics are shown.
+    bool offline() const { return !_offlineNotice.isEmpty(); }
+    // Why the fresh topics are missing, translated: no connection, or a server that failed.
+    QString offlineNotice() const { return _offlineNotice; }
+    // The search has words and no topic holds them all.
+    bool noMatches() const;
     QString query() const { return _query; }
     void setQuery(const QString& query);
     QString focusId() const { return _focus.value_or(QString()); }
@@ -137,6 +144,7 @@ signals:
     void focusIdChanged();
     void busyChanged();
     void sendingChanged();
+    void shownChanged();
     void problemChanged();
     void ticketSent();
 
@@ -147,7 +155,7 @@ private:
     void setTopics(const NimbHelpTopics& topics);
     void refreshShown();
     void setChats();
-    void setOffline(bool offline);
+    void setOfflineNotice(const QString& notice);
     void setBusy(bool busy);
     void setSending(bool sending);
     void setProblem(NimbContactProblem problem);
@@ -156,7 +164,7 @@ private:
     bool _loading = false;
     bool _refreshing = false;
     QList<NimbHelpTopic> _all;
-    bool _offline = false;
+    QString _offlineNotice;
     QString _query;
     std::optional<QString> _focus;
     QList<NimbHelpChat> _chatList;

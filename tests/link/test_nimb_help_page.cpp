@@ -25,6 +25,10 @@ namespace {
 const QString kThanks = QStringLiteral("Thank you — we will reply on your phone or email. Ticket no.");
 const QString kMissing = QStringLiteral("Please write your message and a phone number or email.");
 const QString kNoInternet = QStringLiteral("No internet — showing the help saved on this device.");
+const QString kCouldNotLoad
+    = QStringLiteral("Could not load the latest help — showing the help saved on this device.");
+const QString kNotSent = QStringLiteral("No internet — the question could not be sent.");
+const QString kNoAnswer = QStringLiteral("No answer came — please try again.");
 const QString kTooMany = QStringLiteral("Too many requests — please try again later.");
 const QString kCouldNotSend = QStringLiteral("Could not send — please try again.");
 const QString kBadContact
@@ -72,6 +76,7 @@ class TestNimbHelpPage : public QObject {
 
     tools::FamilyServer& server() { return *_family->server; }
     Messages& messages() { return _app->app().messages(); }
+    TrustingNimbApi& api() { return dynamic_cast<TrustingNimbApi&>((*_app)->family().api()); }
 
     // A page's state on the test's app, as the page makes it: loading at once.
     std::unique_ptr<NimbHelpPageState> newState()
@@ -236,14 +241,35 @@ private slots:
         QVERIFY(!state->offline());
     }
 
+    // "No internet" only for a server that could not be reached; one that answered badly, or
+    // too late, is a failure of its own.
+    void failedRefreshShowsTheOfflineNotice_data()
+    {
+        QTest::addColumn<int>("status"); // -1: nothing listens
+        QTest::addColumn<int>("delayMs"); // with every time-out a hundredth of its length
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no server") << -1 << 0 << kNoInternet;
+        QTest::newRow("server error") << 503 << 0 << kCouldNotLoad;
+        QTest::newRow("too slow") << 0 << 2000 << kCouldNotLoad;
+    }
+
     void failedRefreshShowsTheOfflineNotice()
     {
+        QFETCH(int, status);
+        QFETCH(int, delayMs);
+        QFETCH(QString, notice);
         _app->memory()->setText(kNimbHelpTopicsKey, R"([{"id":"saved"}])");
-        server().setAnswer("/api/v1/help/app/elvane", answerStatus(503));
+        if (status < 0)
+            QVERIFY(api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        tools::Answer answer = answerStatus(status);
+        answer.delayMs = delayMs;
+        api().timeoutScale = 0.01;
+        server().setAnswer("/api/v1/help/app/elvane", answer);
         auto state = newState();
         QCOMPARE(rowIds(*state->topics()), QStringList { "saved" });
         QTRY_VERIFY(!state->refreshing());
         QVERIFY(state->offline());
+        QCOMPARE(state->offlineNotice(), notice);
         QCOMPARE(rowIds(*state->topics()), QStringList { "saved" });
     }
 
@@ -262,7 +288,10 @@ private slots:
         QTest::newRow("500 with an object")
             << answerWith(R"({"error":"down"})", 500) << QString() << QStringList {} << QStringList {};
         QTest::newRow("500 with HTML")
-            << answerWith("<html>down</html>", 500) << kNoInternet << QStringList {} << QStringList {};
+            << answerWith("<html>down</html>", 500) << kNoAnswer << QStringList {} << QStringList {};
+        tools::Answer slow = answerWith(R"({"answer":"In time."})");
+        slow.delayMs = 600;
+        QTest::newRow("slow answer") << slow << "In time." << QStringList {} << QStringList {};
     }
 
     void askingFillsTheNewestChat()
@@ -308,13 +337,44 @@ private slots:
         QVERIFY(server().requestsTo("/api/v1/help/ask").empty());
     }
 
+    // Without a connection the chat says the question did not go, and does not repeat the
+    // page's notice; a server that took the question but never answered is not "No internet".
     void questionWithoutServerSaysNoInternet()
     {
         auto state = loadedState();
+        QVERIFY(!state->offline());
+        tools::Answer never = answerWith(R"({"answer":"Too late."})");
+        never.delayMs = 3000;
+        server().setAnswer("/api/v1/help/ask", never);
+        api().timeoutScale = 0.01;
+        QVERIFY(state->ask("Still there?"));
+        QTRY_VERIFY(!state->busy());
+        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNoAnswer);
+
         server().stop();
         QVERIFY(state->ask("Anyone there?"));
         QTRY_VERIFY(!state->busy());
-        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNoInternet);
+        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNotSent);
+    }
+
+    // A search that finds nothing says so and offers to clear itself.
+    void searchWithoutMatchesOffersToClear()
+    {
+        openPage();
+        auto* state = find("nimbHelpPage")->findChild<NimbHelpPageState*>();
+        QVERIFY(!find("noMatches"));
+        click(find("nimb-help-search"));
+        type("tarot zzz");
+        QTRY_VERIFY(find("noMatches"));
+        QVERIFY(state->noMatches());
+        QVERIFY(!find("topicCard0"));
+        click(find("clearSearchButton"));
+        QTRY_VERIFY(!find("noMatches"));
+        QCOMPARE(find("nimb-help-search")->property("text").toString(), QString());
+        QVERIFY(find("nimb-help-search")->hasActiveFocus());
+        QTRY_VERIFY(find("topicCard1"));
+        state->setQuery(" \u00a0 "); // blanks alone are no search at all
+        QVERIFY(!state->noMatches());
     }
 
     void ticketOutcome_data()
