@@ -4,6 +4,7 @@
 #include "report/razivud_report.h"
 #include "report/report_pdf.h"
 #include "report/report_service.h"
+#include "utils/messages.h"
 
 #include "figure_rows.h"
 #include "json_compare.h"
@@ -504,6 +505,27 @@ private slots:
             ? QList<QUrl> { QUrl::fromLocalFile("/reports/report.pdf"), QUrl::fromLocalFile("/reports") }
             : QList<QUrl> {};
         QCOMPARE(_app->launcher().opened, opened);
+    }
+
+    // A saved report or folder that no program opens is told, with where it is.
+    void aSavedReportNothingOpensIsTold()
+    {
+        RazivudButtonState state;
+        state.setApp(&_app->app());
+        state.setKind("ramal");
+        state.setCast(rainCast());
+        state.open();
+        QTRY_VERIFY(!state.busy());
+        _app->launcher().answer = false;
+        Messages& messages = _app->app().messages();
+        state.openSaved();
+        QVERIFY(messages.showing());
+        QCOMPARE(messages.text(),
+            "No program on this device could open " + QDir::toNativeSeparators("/reports/report.pdf"));
+        state.showSavedInFolder();
+        messages.dismiss();
+        QTRY_COMPARE(
+            messages.text(), "No program on this device could open " + QDir::toNativeSeparators("/reports"));
     }
 
     void newKeyStartsTheButtonAgain()

@@ -284,7 +284,7 @@ void NimbHelpPageState::setSending(bool sending)
 void NimbHelpPageState::openHelpCenter()
 {
     if (_app)
-        _app->launcher().open(_app->family().api().url(QStringLiteral("/help/"))); // a failure is ignored
+        openOrTell(_app->launcher(), _app->messages(), _app->family().api().url(QStringLiteral("/help/")));
 }
 
 void NimbHelpPageState::setOfflineNotice(const QString& notice)

@@ -5,11 +5,12 @@
 #include "i18n/i18n.h"
 #include "link/url_launcher.h"
 #include "report/report_service.h"
+#include "utils/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <QPointer>
+#include <QUrl>
 
 namespace elvane {
 
@@ -113,13 +114,14 @@ void RazivudButtonState::setBusy(bool busy)
 void RazivudButtonState::openSaved()
 {
     if (_app && !_savedPath.isEmpty())
-        _app->launcher().open(QUrl::fromLocalFile(_savedPath));
+        openOrTell(_app->launcher(), _app->messages(), QUrl::fromLocalFile(_savedPath));
 }
 
 void RazivudButtonState::showSavedInFolder()
 {
     if (_app && !_savedPath.isEmpty())
-        _app->launcher().open(QUrl::fromLocalFile(QFileInfo(_savedPath).absolutePath()));
+        openOrTell(
+            _app->launcher(), _app->messages(), QUrl::fromLocalFile(QFileInfo(_savedPath).absolutePath()));
 }
 
 void RazivudButtonState::setMessage(const QString& message, const QString& savedPath)

@@ -499,9 +499,13 @@ private slots:
     void helpCentreOpensInTheBrowser()
     {
         auto state = loadedState();
-        _app->launcher().answer = false; // a failure changes nothing
         state->openHelpCenter();
         QCOMPARE(_app->launcher().opened, QList<QUrl> { QUrl(_family->base() + "/help/") });
+        QVERIFY(!messages().showing());
+        _app->launcher().answer = false; // no browser: said, with the address
+        state->openHelpCenter();
+        QVERIFY(messages().showing());
+        QCOMPARE(messages().text(), "No program on this device could open " + _family->base() + "/help/");
     }
 
     void helpButtonOpensThePageAndEscapeClosesIt()

@@ -5,6 +5,7 @@
 
 #include "i18n/i18n.h"
 #include "link/nimb_places.h"
+#include "utils/messages.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,12 +202,18 @@ private slots:
             QCOMPARE(app.launcher().opened.first().toString(), opened);
     }
 
-    void aLauncherThatFailsIsIgnored()
+    // A link that no program takes is told, with its address, instead of doing nothing visible.
+    void aLinkNothingOpensIsTold()
     {
         TestApp& app = makeApp();
-        app.launcher().answer = false;
+        Messages& messages = app->messages();
         nimbPlaces().open(QStringLiteral("https://talven.app/"));
-        QCOMPARE(app.launcher().opened.size(), 1);
+        QVERIFY(!messages.showing());
+        app.launcher().answer = false;
+        nimbPlaces().open(QStringLiteral("tel:+911234567"));
+        QCOMPARE(app.launcher().opened.size(), 2);
+        QVERIFY(messages.showing());
+        QCOMPARE(messages.text(), QStringLiteral("No program on this device could open tel:+911234567"));
     }
 
     void todayIsTheDateInIndia_data()
