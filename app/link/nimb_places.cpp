@@ -133,6 +133,11 @@ QString NimbPlaces::countdownText(const QString& until, const QString& after) co
     return nimbCountdownText(until, after, _clock.nowMs());
 }
 
+int NimbPlaces::countdownWait(const QString& until) const
+{
+    return int(nimbCountdownWait(until, _clock.nowMs()));
+}
+
 void NimbPlaces::setItems(const QList<Json>& items)
 {
     _items.clear();

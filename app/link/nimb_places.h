@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE void open(const QString& address) const;
     // A countdown line now; see nimbCountdownText.
     Q_INVOKABLE QString countdownText(const QString& until, const QString& after) const;
+    // Milliseconds until that line must be drawn again.
+    Q_INVOKABLE int countdownWait(const QString& until) const;
 
 signals:
     void itemsChanged();
