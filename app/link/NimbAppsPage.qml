@@ -40,6 +40,8 @@ Page {
                 ToolTip.text: Tr.t("Back")
                 contentItem: Icon { name: "arrow_back"; color: Theme.onSurface }
                 onClicked: page.back()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Label {
                 objectName: "nimbAppsTitle"
@@ -62,7 +64,10 @@ Page {
         visible: running
     }
 
+    NimbKeepInView { flickable: appsList }
+
     CardsPage {
+        id: appsList
         objectName: "nimbAppsList"
         anchors.fill: parent
         visible: pageModel.loaded
@@ -146,6 +151,8 @@ Page {
                     Accessible.name: Tr.rt("Check again")
                     contentItem: Icon { name: "refresh"; size: 20; color: Theme.accent }
                     onClicked: pageModel.check()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
 

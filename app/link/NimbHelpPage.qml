@@ -125,6 +125,8 @@ Page {
                 ToolTip.text: Tr.t("Back")
                 contentItem: Icon { name: "arrow_back"; color: Theme.onSurface }
                 onClicked: page.back()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Label {
                 objectName: "helpTitle"
@@ -147,8 +149,11 @@ Page {
         background: Theme.scaffold
         dark: Theme.dark
 
+        NimbKeepInView { flickable: cards }
+
         CardsPage {
             id: cards
+            objectName: "helpCards"
             anchors.fill: parent
 
             HudPanel {
@@ -241,6 +246,8 @@ Page {
                                         focusPolicy: Qt.StrongFocus
                                         text: "📖 " + chip.modelData
                                         Accessible.name: text
+                                        Keys.onReturnPressed: clicked()
+                                        Keys.onEnterPressed: clicked()
                                         onClicked: {
                                             help.openSource(chat.sourceIds[chip.index])
                                             cards.contentY = Math.max(0, Math.min(searchField.y,
@@ -330,6 +337,8 @@ Page {
                             topPadding: 4
                             bottomPadding: 4
                             onClicked: help.setExpanded(card.key, !card.expanded)
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
 
                             background: Rectangle {
                                 radius: 10

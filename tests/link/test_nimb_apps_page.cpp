@@ -377,6 +377,53 @@ private slots:
         QVERIFY(find("nimbAppsIcon"));
     }
 
+    // The help and apps buttons ring their focus like every control and open their pages with
+    // Enter; Tab walks the catalogue to its end, and the tile holding the focus is in sight.
+    void buttonsAndCatalogueByKeyboard()
+    {
+        auto view = openAppWindow(QSize(600, 420));
+        QVERIFY(view->status() == QQuickView::Ready);
+        const auto find = [&](const QString& name) { return findItem(view->contentItem(), name); };
+        const auto ringShown = [](QQuickItem* control) {
+            for (auto* child : control->childItems()) {
+                if (QString(child->metaObject()->className()).startsWith("FocusRing"))
+                    return child->isVisible();
+            }
+            return false;
+        };
+        QQuickItem* help = find("nimbHelpButton");
+        QQuickItem* apps = find("nimbAppsIcon");
+        QVERIFY(help && apps);
+        help->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringShown(help));
+        QVERIFY(!ringShown(apps));
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QTRY_VERIFY(apps->hasActiveFocus());
+        QVERIFY(ringShown(apps));
+        QVERIFY(!ringShown(help));
+        QTest::keyClick(view.get(), Qt::Key_Enter); // the keypad's
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbAppsPage"), 5000);
+        QTRY_VERIFY(!find("nimbAppsIcon"));
+
+        const auto rows = nimbCatalogueRows(nimbApps());
+        const QString last = QStringLiteral("appTile_") + rows.last().appId;
+        QTRY_VERIFY_WITH_TIMEOUT(find(last), 10000);
+        QQuickItem* list = find("nimbAppsList");
+        QQuickItem* tile = find(last);
+        for (int i = 0; i < 60 && !tile->hasActiveFocus(); ++i)
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(tile->hasActiveFocus());
+        const QRectF seen = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QTRY_VERIFY(seen.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()))));
+        QVERIFY(list->property("contentY").toReal() > 0);
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(find("nimbHelpButton"));
+        find("nimbHelpButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbHelpPage"), 5000);
+    }
+
     void theUpdateDialogKeepsTheKeyboard()
     {
         auto view = openAppWindow(QSize(1280, 800));

@@ -111,9 +111,9 @@ class TestNimbHelpPage : public QObject {
     }
 
     // The help page open in the app's window, its fresh topics shown.
-    void openPage()
+    void openPage(QSize size = QSize(1000, 900))
     {
-        _view = openAppWindow(QSize(1000, 900));
+        _view = openAppWindow(size);
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
         QTRY_VERIFY(find("nimbHelpButton"));
         click(find("nimbHelpButton"));
@@ -633,6 +633,47 @@ private slots:
         const auto sent = server().requestsTo("/api/v1/help/ticket");
         QCOMPARE(sent.size(), size_t(2));
         QCOMPARE(Json::parse(sent[1].body).value("message", ""), "Hello");
+    }
+
+    // Enter works the page's own controls as Space does, and whatever takes the focus is
+    // scrolled into sight, down to the last button of the page.
+    void pageByKeyboard()
+    {
+        server().setAnswer("/api/v1/help/ask",
+            answerWith(
+                R"({"answer":"See the apps page.","sources":[{"id":"apps-overview","title":"TALVEN apps"}]})"));
+        openPage(QSize(600, 520));
+        QQuickItem* cards = find("helpCards");
+        const auto inSight = [&](QQuickItem* item) {
+            const QRectF seen = cards->mapRectToScene(QRectF(0, 0, cards->width(), cards->height()));
+            return seen.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        };
+        QQuickItem* head = findItem(find("topicCard0"), "topicHead");
+        head->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(findItem(find("topicCard0"), "topicBody"));
+        QTest::keyClick(_view.get(), Qt::Key_Enter);
+        QTRY_VERIFY(!findItem(find("topicCard0"), "topicBody"));
+
+        QQuickItem* last = find("helpCenterButton");
+        QVERIFY(!inSight(last));
+        for (int i = 0; i < 30 && !last->hasActiveFocus(); ++i)
+            QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QVERIFY(last->hasActiveFocus());
+        QTRY_VERIFY(inSight(last));
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QTRY_VERIFY(inSight(find("contactButton")));
+
+        // Back at the top: a source chip opens its topic with Enter.
+        find("nimb-help-ask")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(inSight(find("nimb-help-ask")));
+        type("Apps?");
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(find("sourceChip0"));
+        find("sourceChip0")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(topicTitle(0), QStringLiteral("TALVEN apps"));
+        QVERIFY(findItem(find("topicCard0"), "topicBody"));
     }
 
     // Tab leaves the message box for the buttons; Escape closes the page as soon as the dialog
