@@ -514,6 +514,9 @@ private slots:
         QCOMPARE(find("helpTitle")->property("text").toString(), QStringLiteral("🛟 Help & support"));
         QCOMPARE(topicTitle(0), QStringLiteral("Elvane app (Tarot + Ramal)")); // the sample server's
         QVERIFY(!find("offlineNotice"));
+        // From a field with text in it too, as a reopened reading closes.
+        click(find("nimb-help-search"));
+        type("tarot");
         QTest::keyClick(_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!find("nimbHelpPage"));
         QVERIFY(find("nimbHelpButton"));
