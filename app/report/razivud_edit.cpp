@@ -93,11 +93,14 @@ QCoro::Task<> RazivudButtonState::_open(ElvaneRazivud report, quint64 generation
     const ReportResult result = co_await service.deliver(report.document, report.fileName);
     if (!self || generation != _generation)
         co_return;
-    if (result.ok)
+    if (result.ok) {
         setMessage(fill(t(QStringLiteral("Report saved to {path}")),
                        { { "path", QDir::toNativeSeparators(result.path) } }),
             result.path);
-    else
+        if (!result.opened)
+            _app->messages().show(
+                cannotOpenText(QUrl::fromLocalFile(result.path)), {}, {}, std::chrono::milliseconds(6000));
+    } else
         setMessage(fill(
             t(QStringLiteral("The report could not be made: {reason}")), { { "reason", result.reason } }));
     setBusy(false);
