@@ -521,8 +521,11 @@ Page {
             padding: 24
             bottomPadding: 8
         }
-        // The fields scroll when the window is too low for all of them.
+        // The fields scroll when the window is too low for all of them, and the one that takes
+        // the keyboard comes into sight.
         Flickable {
+            id: formView
+            objectName: "contactForm"
             anchors.fill: parent
             contentWidth: width
             contentHeight: form.implicitHeight
@@ -530,6 +533,8 @@ Page {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Inside the form's view: a second child of the dialog would take its size away.
+            NimbKeepInView { flickable: formView }
 
             ColumnLayout {
                 id: form

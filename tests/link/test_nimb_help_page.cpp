@@ -683,11 +683,21 @@ private slots:
     // has closed.
     void contactDialogByKeyboard()
     {
-        openPage();
+        openPage(QSize(600, 400)); // too low for the whole form: it scrolls to the field in use
         auto* dialog = find("nimbHelpPage")->findChild<QObject*>("contactDialog");
-        click(find("contactButton"));
+        find("contactButton")->forceActiveFocus(Qt::TabFocusReason); // brought into sight
+        QTest::keyClick(_view.get(), Qt::Key_Space);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(find("contactMessage"));
+        QTRY_VERIFY(find("contactName")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QQuickItem* message = find("contactMessage");
+        QVERIFY(message->hasActiveFocus());
+        QQuickItem* form = find("contactForm");
+        const QRectF seen = form->mapRectToScene(QRectF(0, 0, form->width(), form->height()));
+        QTRY_VERIFY(
+            seen.contains(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))));
+        QVERIFY(form->property("contentY").toReal() > 0);
         type("Hi");
         QTest::keyClick(_view.get(), Qt::Key_Tab);
         QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hi"));
