@@ -73,6 +73,7 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
         services.profilePath.isEmpty() ? nimbProfilePath() : services.profilePath,
         std::move(services.nimbPlatform),
         services.updateKey.isEmpty() ? nimbBuildUpdateKey() : services.updateKey,
+        _messages.get(),
     });
     _history = std::make_unique<History>(_preferences.get());
     if (_instance)

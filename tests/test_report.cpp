@@ -4,6 +4,7 @@
 #include "report/razivud_report.h"
 #include "report/report_pdf.h"
 #include "report/report_service.h"
+#include "utils/messages.h"
 
 #include "figure_rows.h"
 #include "json_compare.h"
@@ -506,6 +507,34 @@ private slots:
         QCOMPARE(_app->launcher().opened, opened);
     }
 
+    // A saved report or folder that no program opens is told, with where it is.
+    void aSavedReportNothingOpensIsTold()
+    {
+        RazivudButtonState state;
+        state.setApp(&_app->app());
+        state.setKind("ramal");
+        state.setCast(rainCast());
+        Messages& messages = _app->app().messages();
+        _app->reports()->answer.opened = false; // saved, but not shown by any viewer
+        state.open();
+        QTRY_VERIFY(!state.busy());
+        QCOMPARE(state.savedPath(), QStringLiteral("/reports/report.pdf"));
+        QVERIFY(messages.showing());
+        QCOMPARE(messages.text(),
+            "No program on this device could open " + QDir::toNativeSeparators("/reports/report.pdf"));
+        messages.dismiss();
+        QTRY_VERIFY(!messages.showing());
+        _app->launcher().answer = false;
+        state.openSaved();
+        QVERIFY(messages.showing());
+        QCOMPARE(messages.text(),
+            "No program on this device could open " + QDir::toNativeSeparators("/reports/report.pdf"));
+        state.showSavedInFolder();
+        messages.dismiss();
+        QTRY_COMPARE(
+            messages.text(), "No program on this device could open " + QDir::toNativeSeparators("/reports"));
+    }
+
     void newKeyStartsTheButtonAgain()
     {
         FakeReportService& service = *_app->reports();
@@ -665,6 +694,14 @@ private slots:
         for (const auto& path : paths)
             opened << QUrl::fromLocalFile(path);
         QCOMPARE(viewer.opened, opened);
+
+        // Without a viewer the report is still saved, and the result says it was not shown.
+        viewer.answer = false;
+        const ReportResult unseen = QCoro::waitFor(service.deliver(report.document, report.fileName));
+        QVERIFY(unseen.ok);
+        QVERIFY(!unseen.opened);
+        QVERIFY(QFileInfo::exists(unseen.path));
+        QFile::remove(unseen.path);
         QCOMPARE(filesIn(folder.path()),
             (QStringList { "tarot-reading (2).pdf", "tarot-reading (3).pdf", "tarot-reading.pdf" }));
         QVERIFY(!first.isEmpty());

@@ -25,6 +25,10 @@ RowLayout {
         ToolTip.text: model.tooltip
         Accessible.name: model.tooltip
         onClicked: Notifier.openAppsPage()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        FocusRing { shown: apps.visualFocus; gap: -2; cornerRadius: height / 2 }
 
         contentItem: Icon {
             name: "apps"

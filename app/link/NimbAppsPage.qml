@@ -40,6 +40,8 @@ Page {
                 ToolTip.text: Tr.t("Back")
                 contentItem: Icon { name: "arrow_back"; color: Theme.onSurface }
                 onClicked: page.back()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Label {
                 objectName: "nimbAppsTitle"
@@ -62,7 +64,10 @@ Page {
         visible: running
     }
 
+    NimbKeepInView { flickable: appsList }
+
     CardsPage {
+        id: appsList
         objectName: "nimbAppsList"
         anchors.fill: parent
         visible: pageModel.loaded
@@ -146,6 +151,8 @@ Page {
                     Accessible.name: Tr.rt("Check again")
                     contentItem: Icon { name: "refresh"; size: 20; color: Theme.accent }
                     onClicked: pageModel.check()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
 
@@ -155,7 +162,10 @@ Page {
                 required property string title
                 required property string status
                 property bool offered: false
+                property bool upToDate: !offered
+                property bool failed: false
                 signal update()
+                signal retry()
                 spacing: 12
                 Layout.fillWidth: true
                 Label {
@@ -187,7 +197,7 @@ Page {
                 }
                 Icon {
                     objectName: "upToDateMark"
-                    visible: !row.offered
+                    visible: row.upToDate
                     name: "check_circle"
                     color: "#4caf50"
                 }
@@ -197,6 +207,13 @@ Page {
                     text: Tr.rt("Update")
                     onClicked: row.update()
                 }
+                HudButton {
+                    objectName: "checkAgainTextButton"
+                    visible: row.failed
+                    kind: HudButton.Outlined
+                    text: Tr.rt("Check again")
+                    onClicked: row.retry()
+                }
             }
 
             OfferRow {
@@ -205,7 +222,10 @@ Page {
                 title: Tr.rt("This app")
                 status: pageModel.selfStatus
                 offered: pageModel.hasSelfOffer
+                upToDate: !pageModel.hasSelfOffer && !pageModel.checking && !pageModel.checkFailed
+                failed: pageModel.checkFailed && !pageModel.hasSelfOffer
                 onUpdate: pageModel.updateSelf()
+                onRetry: pageModel.check()
             }
             Repeater {
                 model: pageModel.otherOffers

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Elvane
 
 // The time left until a countdown's target ("1d 2h 3m"), or its after text once the target has
-// passed or when it cannot be read. Only this line is drawn again, twice a minute.
+// passed or when it cannot be read. Only this line is drawn again, twice a minute, and at the
+// target itself.
 Label {
     id: line
 
@@ -20,7 +21,8 @@ Label {
     font.weight: Font.ExtraBold
 
     Timer {
-        interval: 30000
+        objectName: "countdownTimer"
+        interval: line.ticks >= 0 ? NimbPlaces.countdownWait(line.until) : 30000
         repeat: true
         running: true
         onTriggered: ++line.ticks

@@ -12,6 +12,10 @@ ToolButton {
     ToolTip.text: Tr.rt("Help & support")
     Accessible.name: Tr.rt("Help & support")
     onClicked: Notifier.openHelp()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    FocusRing { shown: button.visualFocus; gap: -2; cornerRadius: height / 2 }
 
     contentItem: Text {
         text: "🛟"

@@ -26,6 +26,7 @@ Page {
         id: field
         property string hint
         property string iconName
+        property bool faulty: false // marked as the field a problem is about
 
         implicitWidth: Math.max(implicitBackgroundWidth, contentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(implicitBackgroundHeight, contentHeight + topPadding + bottomPadding)
@@ -44,8 +45,8 @@ Page {
             implicitHeight: 42
             radius: 10
             color: Theme.input
-            border.width: field.activeFocus ? 1.6 : 1
-            border.color: field.activeFocus ? Theme.accent : Theme.border
+            border.width: field.activeFocus || field.faulty ? 1.6 : 1
+            border.color: field.faulty ? Theme.rose : field.activeFocus ? Theme.accent : Theme.border
 
             Icon {
                 visible: field.iconName !== ""
@@ -124,6 +125,8 @@ Page {
                 ToolTip.text: Tr.t("Back")
                 contentItem: Icon { name: "arrow_back"; color: Theme.onSurface }
                 onClicked: page.back()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Label {
                 objectName: "helpTitle"
@@ -146,8 +149,11 @@ Page {
         background: Theme.scaffold
         dark: Theme.dark
 
+        NimbKeepInView { flickable: cards }
+
         CardsPage {
             id: cards
+            objectName: "helpCards"
             anchors.fill: parent
 
             HudPanel {
@@ -240,6 +246,8 @@ Page {
                                         focusPolicy: Qt.StrongFocus
                                         text: "📖 " + chip.modelData
                                         Accessible.name: text
+                                        Keys.onReturnPressed: clicked()
+                                        Keys.onEnterPressed: clicked()
                                         onClicked: {
                                             help.openSource(chat.sourceIds[chip.index])
                                             cards.contentY = Math.max(0, Math.min(searchField.y,
@@ -272,7 +280,7 @@ Page {
             Label {
                 objectName: "offlineNotice"
                 visible: help.offline
-                text: Tr.rt("No internet — showing the help saved on this device.")
+                text: help.offlineNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
@@ -329,6 +337,8 @@ Page {
                             topPadding: 4
                             bottomPadding: 4
                             onClicked: help.setExpanded(card.key, !card.expanded)
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
 
                             background: Rectangle {
                                 radius: 10
@@ -417,10 +427,35 @@ Page {
                 }
             }
 
+            RowLayout {
+                objectName: "noMatches"
+                visible: help.noMatches
+                spacing: 12
+                Layout.fillWidth: true
+                Label {
+                    text: Tr.rt("No help topics match your search.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    color: Theme.muted
+                    Layout.fillWidth: true
+                }
+                HudButton {
+                    objectName: "clearSearchButton"
+                    kind: HudButton.Outlined
+                    text: Tr.rt("Clear search")
+                    onClicked: {
+                        help.query = ""
+                        searchField.forceActiveFocus(Qt.OtherFocusReason)
+                    }
+                }
+            }
+
             Flow {
                 spacing: 8
                 Layout.fillWidth: true
                 HudButton {
+                    id: contactButton
                     objectName: "contactButton"
                     kind: HudButton.Outlined
                     text: "🎫 " + Tr.rt("Contact support")
@@ -446,21 +481,28 @@ Page {
         modal: true
         title: Tr.rt("Contact support")
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        // What is missing, said in the dialog so that nothing typed is lost.
-        property string problem
-
-        // The fields exist only while the dialog is open: each opening starts empty.
+        // The fields exist only while the dialog is open: each opening starts empty. A ticket that
+        // could not be sent keeps them, so that it can be sent again.
         onAboutToShow: {
-            problem = ""
+            help.clearProblem()
             nameField.clear()
             contactField.clear()
             messageField.clear()
             nameField.forceActiveFocus()
         }
+        // Back to the button that opened it, so the page's keys (Escape among them) work at once.
+        onClosed: contactButton.forceActiveFocus(Qt.OtherFocusReason)
         function send() {
-            problem = help.sendTicket(nameField.text, contactField.text, messageField.text)
-            if (problem === "")
-                accept()
+            if (help.sendTicket(nameField.text, contactField.text, messageField.text) === "")
+                return
+            if (help.contactAtFault)
+                contactField.forceActiveFocus()
+            else if (help.messageAtFault)
+                messageField.forceActiveFocus()
+        }
+        Connections {
+            target: help
+            function onTicketSent() { contactDialog.accept() }
         }
 
         background: Rectangle {
@@ -479,8 +521,11 @@ Page {
             padding: 24
             bottomPadding: 8
         }
-        // The fields scroll when the window is too low for all of them.
+        // The fields scroll when the window is too low for all of them, and the one that takes
+        // the keyboard comes into sight.
         Flickable {
+            id: formView
+            objectName: "contactForm"
             anchors.fill: parent
             contentWidth: width
             contentHeight: form.implicitHeight
@@ -488,6 +533,8 @@ Page {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Inside the form's view: a second child of the dialog would take its size away.
+            NimbKeepInView { flickable: formView }
 
             ColumnLayout {
                 id: form
@@ -520,7 +567,8 @@ Page {
                     inputMethodHints: Qt.ImhNoAutoUppercase
                     Layout.fillWidth: true
                     Layout.bottomMargin: 6
-                    onTextEdited: contactDialog.problem = ""
+                    faulty: help.contactAtFault
+                    onTextEdited: help.clearProblem()
                 }
                 Label {
                     text: Tr.rt("Your message")
@@ -539,28 +587,39 @@ Page {
                     font.pixelSize: 14
                     padding: 12
                     Accessible.name: Tr.rt("Your message")
+                    // Tab moves on instead of writing a tab into the message.
+                    KeyNavigation.priority: KeyNavigation.BeforeItem
+                    KeyNavigation.tab: contactCancel
+                    KeyNavigation.backtab: contactField
                     // Three lines at least, six at most; a longer message scrolls the form.
                     implicitHeight: Math.min(Math.max(contentHeight, 3 * lineHeight), 6 * lineHeight)
                                     + topPadding + bottomPadding
                     Layout.fillWidth: true
-                    onTextChanged: if (activeFocus) contactDialog.problem = ""
+                    onTextChanged: if (activeFocus) help.clearProblem()
                     background: Rectangle {
                         radius: 10
                         color: Theme.input
-                        border.width: messageField.activeFocus ? 1.6 : 1
-                        border.color: messageField.activeFocus ? Theme.accent : Theme.border
+                        border.width: messageField.activeFocus || help.messageAtFault ? 1.6 : 1
+                        border.color: help.messageAtFault ? Theme.rose
+                                    : messageField.activeFocus ? Theme.accent : Theme.border
                     }
                 }
-                Label {
-                    objectName: "contactProblem"
-                    visible: contactDialog.problem.length > 0
-                    text: contactDialog.problem
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    color: Theme.rose
+                // Room for two lines is kept, so the buttons stay put when a message comes.
+                Item {
+                    implicitHeight: Math.max(problemLabel.implicitHeight, 2 * problemLabel.font.pixelSize * 1.4)
                     Layout.fillWidth: true
                     Layout.topMargin: 4
+                    Label {
+                        id: problemLabel
+                        objectName: "contactProblem"
+                        visible: help.problem.length > 0
+                        width: parent.width
+                        text: help.problem
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: Theme.rose
+                    }
                 }
             }
         }
@@ -568,6 +627,7 @@ Page {
             spacing: 8
             Item { Layout.fillWidth: true; Layout.bottomMargin: 16 }
             HudButton {
+                id: contactCancel
                 objectName: "contactCancel"
                 kind: HudButton.Text
                 text: Tr.rt("Cancel")
@@ -576,7 +636,11 @@ Page {
             }
             HudButton {
                 objectName: "contactSend"
-                text: Tr.rt("Send")
+                text: help.sending ? "" : Tr.rt("Send")
+                Accessible.name: Tr.rt("Send")
+                busy: help.sending
+                enabled: !help.sending
+                Layout.minimumWidth: 88
                 onClicked: contactDialog.send()
                 Layout.rightMargin: 24
                 Layout.bottomMargin: 16

@@ -30,6 +30,8 @@ T.Button {
     bottomPadding: 8
 
     onClicked: NimbPlaces.open(address)
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: RowLayout {
         spacing: 8

@@ -68,6 +68,7 @@ Item {
         }
 
         ToolButton {
+            id: closeButton
             objectName: "nimb-place-close-" + frame.place.id
             Layout.alignment: Qt.AlignTop
             implicitWidth: 40
@@ -81,6 +82,13 @@ Item {
                 color: frame.foreground
             }
             onClicked: NimbPlaces.close(frame.place.id)
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            FocusRing {
+                shown: closeButton.visualFocus
+                gap: -2
+                cornerRadius: 20
+            }
         }
     }
 }

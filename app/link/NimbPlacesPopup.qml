@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Elvane
 
 // The first pop-up item, full-size on a card over the dimmed app. It is modal: the page beneath
-// takes no tap, no key and no shortcut until the item is closed, and then the next pop-up item
-// takes its place.
+// takes no tap, no key and no shortcut until the item is closed (its ×, or Escape), and then the
+// next pop-up item takes its place. A tap outside the card stays blocked and closes nothing.
 Popup {
     id: popup
 
@@ -48,6 +48,9 @@ Popup {
         contentHeight: shown.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // Holds the keyboard when the pop-up comes, so that Escape closes it from the start.
+        focus: true
+        Keys.onEscapePressed: NimbPlaces.close(popup.place.id)
 
         NimbPlaceItem {
             id: shown

@@ -4,13 +4,13 @@
 #include "link/nimb_clock.h"
 #include "link/nimb_family.h"
 
+#include <QCoro/QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QCoro/QCoroNetworkReply>
 #include <coroutine>
 
 namespace elvane {
@@ -221,11 +221,12 @@ QCoro::Task<NimbStreamEnd> NimbApi::stream(QNetworkAccessManager& client, QUrl u
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &events, &NimbReplyEvents::changed);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &events, &NimbReplyEvents::changed);
     QObject::connect(reply.get(), &QNetworkReply::finished, &events, &NimbReplyEvents::changed);
+    NimbStreamEnd end;
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &events, [&end] { end.reached = true; });
 
     const auto scaled = [this](std::chrono::milliseconds t) { return t.count() > 0 ? timeoutFor(t) : t; };
     const QDeadlineTimer whole = deadlineIn(scaled(limits.whole));
     QDeadlineTimer step = deadlineIn(scaled(limits.head));
-    NimbStreamEnd end;
     bool headSeen = false;
     const auto stop = [&](NimbStreamEnd::Kind kind) {
         reply->abort();
@@ -237,6 +238,7 @@ QCoro::Task<NimbStreamEnd> NimbApi::stream(QNetworkAccessManager& client, QUrl u
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!headSeen && status.isValid()) {
             headSeen = true;
+            end.reached = true;
             end.head.status = status.toInt();
             bool known = false;
             const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -275,8 +277,8 @@ QCoro::Task<NimbStreamEnd> NimbApi::stream(QNetworkAccessManager& client, QUrl u
     co_return end;
 }
 
-QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(
-    QNetworkAccessManager& client, QUrl url, std::chrono::milliseconds timeout, qint64 maxBytes) const
+QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(QNetworkAccessManager& client, QUrl url,
+    std::chrono::milliseconds timeout, qint64 maxBytes, bool* reached) const
 {
     QByteArray body;
     // Named, not temporaries of the awaited call: this compiler destroys such temporaries twice.
@@ -292,6 +294,8 @@ QCoro::Task<std::optional<QByteArray>> NimbApi::fetch(
         return head.status == 200;
     };
     const NimbStreamEnd end = co_await stream(client, std::move(url), limits, sink, headCheck);
+    if (reached)
+        *reached = end.reached;
     if (end.kind != NimbStreamEnd::Complete)
         co_return std::nullopt;
     co_return body;
@@ -307,9 +311,9 @@ QCoro::Task<std::optional<QString>> NimbApi::fetchText(
 }
 
 QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(QNetworkAccessManager& client, QUrl url,
-    std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits) const
+    std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits, bool* reached) const
 {
-    const auto body = co_await fetch(client, std::move(url), timeout, limits.bytes);
+    const auto body = co_await fetch(client, std::move(url), timeout, limits.bytes, reached);
     if (!body)
         co_return std::nullopt;
     auto text = decodeUtf8Strict(*body);
@@ -322,14 +326,14 @@ QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(QNetworkAccessManager& c
 }
 
 QCoro::Task<std::optional<NimbJson>> NimbApi::fetchJson(
-    QUrl url, std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits) const
+    QUrl url, std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits, bool* reached) const
 {
     const auto client = newClient();
-    co_return co_await fetchJson(*client, std::move(url), timeout, shape, limits);
+    co_return co_await fetchJson(*client, std::move(url), timeout, shape, limits, reached);
 }
 
 QCoro::Task<std::optional<NimbApi::Posted>> NimbApi::post(
-    QUrl url, QByteArray json, std::chrono::milliseconds timeout) const
+    QUrl url, QByteArray json, std::chrono::milliseconds timeout, bool* reached) const
 {
     const auto client = newClient();
     QNetworkRequest request(url);
@@ -340,7 +344,11 @@ QCoro::Task<std::optional<NimbApi::Posted>> NimbApi::post(
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         client->post(request, json), [](QNetworkReply* r) { r->deleteLater(); });
+    bool sent = false;
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [&sent] { sent = true; });
     const bool finished = co_await qCoro(reply.get()).waitForFinished(timeoutFor(timeout));
+    if (reached)
+        *reached = sent || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (!finished) {
         reply->abort();
         co_return std::nullopt;

@@ -74,6 +74,9 @@ struct NimbStreamEnd {
     Kind kind = Failed;
     NimbHead head; // status 0 when no head arrived
     qint64 received = 0;
+    // The request got through to the server (it was sent, or answered): whatever went wrong
+    // after that, the device is not offline.
+    bool reached = false;
 };
 
 // Strict UTF-8: any malformed sequence gives nothing rather than replacement characters.
@@ -127,20 +130,23 @@ public:
         std::function<bool(QByteArrayView)> sink, std::function<bool(const NimbHead&)> headCheck = {}) const;
 
     // GET with `timeout` bounding the whole exchange; the body only for a complete status 200 of
-    // at most `maxBytes` (reading stops as soon as it grows longer).
+    // at most `maxBytes` (reading stops as soon as it grows longer). `reached`, when given, is set
+    // to whether the request got through to the server.
     QCoro::Task<std::optional<QByteArray>> fetch(QNetworkAccessManager& client, QUrl url,
-        std::chrono::milliseconds timeout, qint64 maxBytes = jsonLimits::familyAnswer.bytes) const;
+        std::chrono::milliseconds timeout, qint64 maxBytes = jsonLimits::familyAnswer.bytes,
+        bool* reached = nullptr) const;
     // The same, decoded strictly as UTF-8.
     QCoro::Task<std::optional<QString>> fetchText(QNetworkAccessManager& client, QUrl url,
         std::chrono::milliseconds timeout, qint64 maxBytes = jsonLimits::familyAnswer.bytes) const;
     // The same, parsed as JSON within `limits` (whose size also caps the reading) whose value
     // passes `shape`.
     QCoro::Task<std::optional<NimbJson>> fetchJson(QNetworkAccessManager& client, QUrl url,
-        std::chrono::milliseconds timeout, NimbShape shape,
-        JsonLimits limits = jsonLimits::familyAnswer) const;
+        std::chrono::milliseconds timeout, NimbShape shape, JsonLimits limits = jsonLimits::familyAnswer,
+        bool* reached = nullptr) const;
     // fetchJson with a client opened for this request and closed when it ends.
     QCoro::Task<std::optional<NimbJson>> fetchJson(QUrl url, std::chrono::milliseconds timeout,
-        NimbShape shape = nimbAnyJson, JsonLimits limits = jsonLimits::familyAnswer) const;
+        NimbShape shape = nimbAnyJson, JsonLimits limits = jsonLimits::familyAnswer,
+        bool* reached = nullptr) const;
 
 protected:
     // Every request passes through here before it is sent; the client adds nothing of its own.
@@ -159,9 +165,10 @@ public:
         QByteArray body;
     };
     // POSTs `json` as "application/json" with a client opened for this request, `timeout`
-    // bounding the whole exchange. Nothing when no HTTP answer came in time.
+    // bounding the whole exchange. Nothing when no HTTP answer came in time; `reached`, when
+    // given, is set to whether the request got through to the server.
     QCoro::Task<std::optional<Posted>> post(
-        QUrl url, QByteArray json, std::chrono::milliseconds timeout) const;
+        QUrl url, QByteArray json, std::chrono::milliseconds timeout, bool* reached = nullptr) const;
 };
 
 } // namespace elvane

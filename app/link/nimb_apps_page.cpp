@@ -65,6 +65,17 @@ void NimbAppsPageModel::start()
     _load();
 }
 
+QString NimbAppsPageModel::selfStatus() const
+{
+    if (_self)
+        return nimbOfferStatus(_self); // an offer found before stays true while checking again
+    if (checking())
+        return rt(QStringLiteral("Checking…"));
+    if (_checkFailed)
+        return rt(QStringLiteral("Could not check for updates"));
+    return nimbOfferStatus(_self);
+}
+
 QString NimbAppsPageModel::selfEmoji() const
 {
     const auto self = nimbAppById(kNimbAppId);
@@ -150,13 +161,16 @@ QCoro::Task<> NimbAppsPageModel::_check()
     const QPointer<NimbAppsPageModel> shown(this);
     _checking = true;
     emit changed();
-    std::optional<NimbUpdate> self;
+    NimbSelfCheck self;
     try {
-        self = co_await nimbSelfUpdate(true);
+        self = co_await nimbCheckSelfUpdate(true);
     } catch (const std::exception&) {
-        // A malformed registry entry: the card leaves its checking state and keeps what it had.
+        // A malformed registry entry: the card leaves its checking state and keeps what it had,
+        // but does not claim to have checked.
         if (shown) {
             _checking = false;
+            _checkedOnce = true;
+            _checkFailed = true;
             emit changed();
         }
         co_return;
@@ -165,11 +179,16 @@ QCoro::Task<> NimbAppsPageModel::_check()
     const QSet<QString> present = co_await installedNimbApps();
     if (!shown)
         co_return; // closed: its results go nowhere, the count included
-    nimbUpdateCount().setValue(nimbPendingCount(self, others));
-    _self = self;
-    _others = others;
-    _present = present;
     _checking = false;
+    _checkedOnce = true;
+    _checkFailed = !self.fetched;
+    _present = present;
+    if (self.fetched) {
+        // Without a fresh registry the offers and the count stay as the last check left them.
+        nimbUpdateCount().setValue(nimbPendingCount(self.offer, others));
+        _self = self.offer;
+        _others = others;
+    }
     _rebuild();
 }
 

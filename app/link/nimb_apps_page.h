@@ -66,6 +66,7 @@ class NimbAppsPageModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool connecting READ connecting NOTIFY changed)
     Q_PROPERTY(bool canConnect READ canConnect NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    Q_PROPERTY(bool checkFailed READ checkFailed NOTIFY changed)
     Q_PROPERTY(QString selfEmoji READ selfEmoji NOTIFY changed)
     Q_PROPERTY(bool hasSelfOffer READ hasSelfOffer NOTIFY changed)
     Q_PROPERTY(QString selfStatus READ selfStatus NOTIFY changed)
@@ -87,11 +88,13 @@ public:
     const NimbProfile& profile() const { return _profile; }
     bool connecting() const { return _connecting; }
     bool canConnect() const { return !_connecting && !profileChips().isEmpty(); }
-    bool checking() const { return _checking; }
+    bool checking() const { return _checking || !_checkedOnce; }
+    // The last check could not reach the registry; any offer shown is from an earlier one.
+    bool checkFailed() const { return !checking() && _checkFailed; }
     QString selfEmoji() const;
     bool hasSelfOffer() const { return _self.has_value(); }
-    QString selfStatus() const { return nimbOfferStatus(_self); }
-    bool allUpToDate() const { return !_checking && !_self && _otherOffers.count() == 0; }
+    QString selfStatus() const;
+    bool allUpToDate() const { return !checking() && !_checkFailed && !_self && _otherOffers.count() == 0; }
     GadgetListModel* otherOffers() { return &_otherOffers; }
     GadgetListModel* catalogue() { return &_catalogue; }
 
@@ -125,6 +128,8 @@ private:
     NimbProfile _profile;
     bool _connecting = false;
     bool _checking = false;
+    bool _checkedOnce = false; // until the first check has ended, the card is checking
+    bool _checkFailed = false;
     std::optional<NimbUpdate> _self;
     QList<NimbUpdate> _others;
     GadgetListModel _otherOffers { NimbOfferRow::staticMetaObject };

@@ -19,7 +19,7 @@ NimbFamily::NimbFamily(Setup setup)
           *_api, [this] { return _preferences; }, [this] { _content.refresh(); })
     , _platform(setup.platform ? std::move(setup.platform) : desktopNimbPlatform())
     , _updates(std::make_unique<NimbUpdates>(*_platform, std::move(setup.updateKey)))
-    , _places(*_api, _preferences, *_launcher, *_clock)
+    , _places(*_api, _preferences, *_launcher, *_clock, setup.messages)
 {
     _api->setClock(*_clock);
 }

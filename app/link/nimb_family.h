@@ -18,6 +18,7 @@ namespace elvane {
 
 class NimbApi;
 class NimbClock;
+class Messages;
 class NimbPlatform;
 class PreferencesStore;
 class UrlLauncher;
@@ -37,6 +38,7 @@ public:
         QString profilePath;
         std::unique_ptr<NimbPlatform> platform; // what installing updates needs from the system
         QByteArray updateKey; // the Ed25519 public key update archives are checked with
+        Messages* messages = nullptr; // where a link that nothing opens is told
     };
 
     explicit NimbFamily(Setup setup);

@@ -17,6 +17,13 @@ class NimbFamily;
 // fetch failed or the server's list holds no topic (which never replaces the saved copy).
 QCoro::Task<std::optional<NimbHelpTopics>> nimbHelpRefresh(NimbFamily& family);
 QCoro::Task<std::optional<NimbHelpTopics>> nimbHelpRefresh();
+// nimbHelpRefresh with whether the server was reached at all, so that "No internet" is said
+// only of a device that could not reach it.
+struct NimbHelpFresh {
+    std::optional<NimbHelpTopics> topics;
+    bool reached = false;
+};
+QCoro::Task<NimbHelpFresh> nimbHelpFetch(NimbFamily& family);
 // The saved topics, or the built-in ones; never empty.
 QCoro::Task<NimbHelpTopics> nimbHelpSaved(NimbFamily& family);
 QCoro::Task<NimbHelpTopics> nimbHelpSaved();
@@ -25,5 +32,11 @@ QCoro::Task<NimbHelpTopics> nimbHelpSaved();
 // status added as "_status", whatever the status; none without an answer that is a JSON object.
 QCoro::Task<std::optional<Json>> _post(NimbFamily& family, QString segment, Json request);
 QCoro::Task<std::optional<Json>> _post(QString segment, Json request);
+// _post with whether the request got through to the server.
+struct NimbHelpPosted {
+    std::optional<Json> answer;
+    bool reached = false;
+};
+QCoro::Task<NimbHelpPosted> nimbHelpPost(NimbFamily& family, QString segment, Json request);
 
 } // namespace elvane

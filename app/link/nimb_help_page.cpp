@@ -9,6 +9,7 @@
 #include "utils/messages.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace elvane {
 
@@ -21,6 +22,39 @@ QString keyOf(const QString& id, bool focused)
 }
 
 } // namespace
+
+bool nimbIsReachableContact(const QString& contact)
+{
+    const QString text = contact.trimmed();
+    if (text.contains(QLatin1Char('@'))) {
+        // Enough to catch a slip of the keyboard; the server's reply is what proves an address.
+        static const QRegularExpression email(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        return email.match(text).hasMatch();
+    }
+    static const QRegularExpression phone(
+        QStringLiteral(R"(^\+?[\d\s().\-]+$)"), QRegularExpression::UseUnicodePropertiesOption);
+    if (!phone.match(text).hasMatch())
+        return false;
+    int digits = 0;
+    for (const QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    return digits >= 7;
+}
+
+NimbContactProblem nimbContactProblem(const QString& contact, const QString& message)
+{
+    const QString missing = rt(QStringLiteral("Please write your message and a phone number or email."));
+    if (contact.trimmed().isEmpty())
+        return { NimbContactField::Contact, missing };
+    if (!nimbIsReachableContact(contact))
+        return { NimbContactField::Contact,
+            rt(QStringLiteral(
+                "“Phone or email”: write a phone number (at least 7 digits) or an email address.")) };
+    if (message.trimmed().isEmpty())
+        return { NimbContactField::Message, missing };
+    return {};
+}
 
 NimbHelpPageState::NimbHelpPageState(QObject* parent)
     : QObject(parent)
@@ -66,12 +100,18 @@ QCoro::Task<> NimbHelpPageState::_load()
     if (!self)
         co_return;
     setTopics(saved);
-    const auto fresh = co_await nimbHelpRefresh(family);
+    const NimbHelpFresh fresh = co_await nimbHelpFetch(family);
     if (!self)
         co_return;
-    if (fresh)
-        setTopics(*fresh);
-    setOffline(!fresh);
+    if (fresh.topics)
+        setTopics(*fresh.topics);
+    if (fresh.topics)
+        setOfflineNotice({});
+    else if (!fresh.reached)
+        setOfflineNotice(rt(QStringLiteral("No internet — showing the help saved on this device.")));
+    else
+        setOfflineNotice(
+            rt(QStringLiteral("Could not load the latest help — showing the help saved on this device.")));
     _refreshing = false;
     emit refreshingChanged();
 }
@@ -94,6 +134,12 @@ void NimbHelpPageState::refreshShown()
         rows.append({ topic, std::move(key), expanded });
     }
     _shown.setValues(rows);
+    emit shownChanged();
+}
+
+bool NimbHelpPageState::noMatches() const
+{
+    return _shown.count() == 0 && !nimbHelpSearchWords(_query).isEmpty();
 }
 
 void NimbHelpPageState::openSource(const QString& id)
@@ -134,15 +180,20 @@ QCoro::Task<> NimbHelpPageState::_ask(QString question)
     request["app"] = utf8(kNimbAppId);
     request["question"] = utf8(question);
     request["lang"] = utf8(appLang().toText());
-    const auto result = co_await _post(_app->family(), QStringLiteral("ask"), std::move(request));
+    const NimbHelpPosted posted
+        = co_await nimbHelpPost(_app->family(), QStringLiteral("ask"), std::move(request));
     if (!self)
         co_return;
+    const std::optional<Json>& result = posted.answer;
     setBusy(false);
     // Only one question waits at a time, and it is the newest.
     NimbHelpChat& chat = _chatList.first();
     chat.answered = true;
-    if (!result) {
-        chat.answer = rt(QStringLiteral("No internet — showing the help saved on this device."));
+    // The offline notice above already says the help shown is the saved copy.
+    if (!result && !posted.reached) {
+        chat.answer = rt(QStringLiteral("No internet — the question could not be sent."));
+    } else if (!result) {
+        chat.answer = rt(QStringLiteral("No answer came — please try again."));
     } else if (member(*result, "_status") == 429) {
         chat.answer = rt(QStringLiteral("Too many requests — please try again later."));
     } else {
@@ -167,15 +218,19 @@ void NimbHelpPageState::setChats()
 
 QString NimbHelpPageState::sendTicket(const QString& name, const QString& contact, const QString& message)
 {
-    if (contact.trimmed().isEmpty() || message.trimmed().isEmpty())
-        return rt(QStringLiteral("Please write your message and a phone number or email."));
-    if (!_app)
-        return {};
+    if (_sending)
+        return {}; // the ticket on its way answers for this press too
+    NimbContactProblem problem = nimbContactProblem(contact, message);
+    const QString said = problem.text;
+    setProblem(std::move(problem));
+    if (!said.isEmpty() || !_app)
+        return said;
     Json ticket = Json::object();
     ticket["app"] = utf8(kNimbAppId);
     ticket["name"] = utf8(name.trimmed());
     ticket["contact"] = utf8(contact.trimmed());
     ticket["message"] = utf8(message.trimmed());
+    setSending(true);
     _sendTicket(std::move(ticket)); // not awaited: the outcome comes as a short message
     return {};
 }
@@ -186,28 +241,57 @@ QCoro::Task<> NimbHelpPageState::_sendTicket(Json ticket)
     const auto result = co_await _post(_app->family(), QStringLiteral("ticket"), std::move(ticket));
     if (!self)
         co_return;
-    QString said;
-    if (result && member(*result, "ok") == true)
-        said = rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
-            + QLatin1Char(' ') + nimbHelpText(*result, "ticket_id");
-    else if (result && member(*result, "_status") == 429)
-        said = rt(QStringLiteral("Too many requests — please try again later."));
-    else
-        said = rt(QStringLiteral("Could not send — please try again."));
-    _app->messages().show(said);
+    setSending(false);
+    const Json status = result ? member(*result, "_status") : Json();
+    // An error status is a failure whatever its body claims.
+    const bool taken = result && status.is_number_integer() && status.get<int>() >= 200
+        && status.get<int>() < 300 && member(*result, "ok") == true;
+    if (taken) {
+        _app->messages().show(
+            rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no."))
+            + QLatin1Char(' ') + nimbHelpText(*result, "ticket_id"));
+        emit ticketSent();
+        co_return;
+    }
+    const QString said = status == 429 ? rt(QStringLiteral("Too many requests — please try again later."))
+                                       : rt(QStringLiteral("Could not send — please try again."));
+    // Said in the form, which stays open with what was typed, ready to be sent again; a snack
+    // bar too would queue each failed try in front of the thanks for the one that went.
+    setProblem({ NimbContactField::None, said });
+}
+
+void NimbHelpPageState::clearProblem()
+{
+    setProblem({});
+}
+
+void NimbHelpPageState::setProblem(NimbContactProblem problem)
+{
+    if (problem.field == _problem.field && problem.text == _problem.text)
+        return;
+    _problem = std::move(problem);
+    emit problemChanged();
+}
+
+void NimbHelpPageState::setSending(bool sending)
+{
+    if (sending == _sending)
+        return;
+    _sending = sending;
+    emit sendingChanged();
 }
 
 void NimbHelpPageState::openHelpCenter()
 {
     if (_app)
-        _app->launcher().open(_app->family().api().url(QStringLiteral("/help/"))); // a failure is ignored
+        openOrTell(_app->launcher(), _app->messages(), _app->family().api().url(QStringLiteral("/help/")));
 }
 
-void NimbHelpPageState::setOffline(bool offline)
+void NimbHelpPageState::setOfflineNotice(const QString& notice)
 {
-    if (offline == _offline)
+    if (notice == _offlineNotice)
         return;
-    _offline = offline;
+    _offlineNotice = notice;
     emit offlineChanged();
 }
 

@@ -50,6 +50,21 @@ public:
     QStringList sourceTitles;
 };
 
+// Whether a "Phone or email" entry can be answered: a phone number (digits with blanks, "+",
+// "-", "." or brackets between them, seven digits at least) or an e-mail address (one "@" with
+// a dotted domain after it, nothing blank).
+bool nimbIsReachableContact(const QString& contact);
+
+// Which field of the contact form a problem is about.
+enum class NimbContactField { None, Contact, Message };
+
+// What keeps a ticket from being sent: the field at fault and the message that names it.
+struct NimbContactProblem {
+    NimbContactField field = NimbContactField::None;
+    QString text; // translated; empty when nothing is wrong
+};
+NimbContactProblem nimbContactProblem(const QString& contact, const QString& message);
+
 // What the help page holds while it is open: the topics (saved or built in, then fresh), the
 // search, the topic opened from an answer, the questions asked and whether one is waiting.
 // Made with the page and gone with it; an answer that comes after that is dropped.
@@ -62,9 +77,15 @@ class NimbHelpPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(elvane::GadgetListModel* chats READ chats CONSTANT)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
+    Q_PROPERTY(QString offlineNotice READ offlineNotice NOTIFY offlineChanged)
+    Q_PROPERTY(bool noMatches READ noMatches NOTIFY shownChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY focusIdChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    Q_PROPERTY(bool contactAtFault READ contactAtFault NOTIFY problemChanged)
+    Q_PROPERTY(bool messageAtFault READ messageAtFault NOTIFY problemChanged)
 
 public:
     explicit NimbHelpPageState(QObject* parent = nullptr);
@@ -78,11 +99,22 @@ public:
     GadgetListModel* chats() { return &_chats; }
     // True from the start of the load until the server's topics are in or have failed.
     bool refreshing() const { return _refreshing; }
-    bool offline() const { return _offline; }
+    // The last refresh failed: the saved or built-in topics are shown.
+    bool offline() const { return !_offlineNotice.isEmpty(); }
+    // Why the fresh topics are missing, translated: no connection, or a server that failed.
+    QString offlineNotice() const { return _offlineNotice; }
+    // The search has words and no topic holds them all.
+    bool noMatches() const;
     QString query() const { return _query; }
     void setQuery(const QString& query);
     QString focusId() const { return _focus.value_or(QString()); }
     bool busy() const { return _busy; }
+    // A ticket is on its way; the contact form waits for its outcome.
+    bool sending() const { return _sending; }
+    // What the contact form says is wrong (a field, or a ticket that failed), else empty.
+    QString problem() const { return _problem.text; }
+    bool contactAtFault() const { return _problem.field == NimbContactField::Contact; }
+    bool messageAtFault() const { return _problem.field == NimbContactField::Message; }
 
     // Shows the saved or built-in topics, then the fresh ones. The page starts it once made.
     Q_INVOKABLE void load();
@@ -92,9 +124,12 @@ public:
     Q_INVOKABLE void openSource(const QString& id);
     // Remembers a card opened or closed.
     Q_INVOKABLE void setExpanded(const QString& key, bool expanded);
-    // Sends a support ticket; the message saying what is missing instead, when something is
-    // (then nothing is sent), else empty. The outcome comes as a short message.
+    // Sends a support ticket; the message saying what is wrong instead, when something is
+    // (then nothing is sent), else empty. The outcome comes as a short message; ticketSent
+    // follows a ticket the server took, and after any other outcome the form keeps its text.
     Q_INVOKABLE QString sendTicket(const QString& name, const QString& contact, const QString& message);
+    // The form was changed or opened afresh: what it said is wrong no longer holds.
+    Q_INVOKABLE void clearProblem();
     // Opens the family's web help centre in the browser.
     Q_INVOKABLE void openHelpCenter();
 
@@ -108,6 +143,10 @@ signals:
     void queryChanged();
     void focusIdChanged();
     void busyChanged();
+    void sendingChanged();
+    void shownChanged();
+    void problemChanged();
+    void ticketSent();
 
 private:
     QCoro::Task<> _load();
@@ -116,18 +155,22 @@ private:
     void setTopics(const NimbHelpTopics& topics);
     void refreshShown();
     void setChats();
-    void setOffline(bool offline);
+    void setOfflineNotice(const QString& notice);
     void setBusy(bool busy);
+    void setSending(bool sending);
+    void setProblem(NimbContactProblem problem);
 
     ElvaneApp* _app = nullptr;
     bool _loading = false;
     bool _refreshing = false;
     QList<NimbHelpTopic> _all;
-    bool _offline = false;
+    QString _offlineNotice;
     QString _query;
     std::optional<QString> _focus;
     QList<NimbHelpChat> _chatList;
     bool _busy = false;
+    bool _sending = false;
+    NimbContactProblem _problem;
     QHash<QString, bool> _expanded;
     GadgetListModel _shown;
     GadgetListModel _chats;

@@ -194,12 +194,22 @@ QString nimbCountdownText(const QString& until, const QString& after, qint64 now
     if (!target)
         return after;
     const qint64 left = target->toMSecsSinceEpoch() - nowMs;
-    if (left < 0)
+    if (left <= 0) // at the target the time is up, not "0h 0m" for one more tick
         return after;
     const qint64 minutes = left / 60000;
     const qint64 days = minutes / (24 * 60);
     QString line = days > 0 ? QString::number(days) + QStringLiteral("d ") : QString();
     return line + QStringLiteral("%1h %2m").arg((minutes / 60) % 24).arg(minutes % 60);
+}
+
+qint64 nimbCountdownWait(const QString& until, qint64 nowMs)
+{
+    constexpr qint64 tick = 30000;
+    const auto target = nimbCountdownTarget(until);
+    if (!target)
+        return tick;
+    const qint64 left = target->toMSecsSinceEpoch() - nowMs;
+    return left > 0 ? std::min(tick, left) : tick;
 }
 
 } // namespace elvane

@@ -125,5 +125,8 @@ std::optional<QDateTime> nimbCountdownTarget(const QString& until);
 // The countdown line at `nowMs`: "1d 2h 3m", "5h 0m"…, or `after` without a target or once it
 // has passed.
 QString nimbCountdownText(const QString& until, const QString& after, qint64 nowMs);
+// How long the countdown line may wait before it is drawn again: its half-minute tick, or less
+// when the target comes first, so that the after text shows at the target itself.
+qint64 nimbCountdownWait(const QString& until, qint64 nowMs);
 
 } // namespace elvane

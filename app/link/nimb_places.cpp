@@ -26,13 +26,14 @@ QVariantList valuesOf(const QList<NimbPlace>& places)
 
 } // namespace
 
-NimbPlaces::NimbPlaces(
-    NimbApi& api, PreferencesStore* store, UrlLauncher& launcher, const NimbClock& clock, QObject* parent)
+NimbPlaces::NimbPlaces(NimbApi& api, PreferencesStore* store, UrlLauncher& launcher, const NimbClock& clock,
+    Messages* messages, QObject* parent)
     : QObject(parent)
     , _api(api)
     , _store(store)
     , _launcher(launcher)
     , _clock(clock)
+    , _messages(messages)
 {
 }
 
@@ -118,13 +119,23 @@ void NimbPlaces::close(const QString& id)
 
 void NimbPlaces::open(const QString& address) const
 {
-    if (const auto url = nimbLinkToOpen(address))
-        _launcher.open(*url); // a launcher that fails leaves nothing to do
+    const auto url = nimbLinkToOpen(address);
+    if (!url)
+        return;
+    if (_messages)
+        openOrTell(_launcher, *_messages, *url);
+    else
+        _launcher.open(*url);
 }
 
 QString NimbPlaces::countdownText(const QString& until, const QString& after) const
 {
     return nimbCountdownText(until, after, _clock.nowMs());
+}
+
+int NimbPlaces::countdownWait(const QString& until) const
+{
+    return int(nimbCountdownWait(until, _clock.nowMs()));
 }
 
 void NimbPlaces::setItems(const QList<Json>& items)

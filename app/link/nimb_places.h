@@ -19,6 +19,7 @@ namespace elvane {
 class NimbApi;
 class NimbClock;
 class PreferencesStore;
+class Messages;
 class UrlLauncher;
 
 // The last feed received for a language is kept under this prefix followed by its code; the
@@ -40,9 +41,10 @@ class NimbPlaces : public QObject {
     Q_PROPERTY(elvane::NimbPlace popup READ popup NOTIFY shownChanged)
 
 public:
-    // Neither the store nor the launcher nor the clock is owned; they must outlive the feed.
+    // Neither the store nor the launcher nor the clock nor the messages are owned; they must
+    // outlive the feed. Without messages a link that nothing opens is not told.
     NimbPlaces(NimbApi& api, PreferencesStore* store, UrlLauncher& launcher, const NimbClock& clock,
-        QObject* parent = nullptr);
+        Messages* messages = nullptr, QObject* parent = nullptr);
     ~NimbPlaces() override;
 
     // QML's handle on the family's feed; the family keeps ownership.
@@ -77,6 +79,8 @@ public:
     Q_INVOKABLE void open(const QString& address) const;
     // A countdown line now; see nimbCountdownText.
     Q_INVOKABLE QString countdownText(const QString& until, const QString& after) const;
+    // Milliseconds until that line must be drawn again.
+    Q_INVOKABLE int countdownWait(const QString& until) const;
 
 signals:
     void itemsChanged();
@@ -92,6 +96,7 @@ private:
     PreferencesStore* _store;
     UrlLauncher& _launcher;
     const NimbClock& _clock;
+    Messages* _messages;
 
     bool _started = false;
     SharedTask<bool> _refresh;

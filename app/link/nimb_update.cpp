@@ -79,16 +79,22 @@ std::optional<NimbUpdate> nimbOffer(const NimbApp& appEntry, qint64 installedBui
     return offer;
 }
 
-QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force)
+QCoro::Task<NimbSelfCheck> nimbCheckSelfUpdate(bool force)
 {
     co_await ensureNimbRegistry();
-    co_await refreshNimbRegistry(force);
+    NimbSelfCheck check;
+    check.fetched = co_await refreshNimbRegistry(force);
     if (!updates().platform().installsWindowsBuilds())
-        co_return std::nullopt;
-    const auto self = nimbAppById(kNimbAppId);
-    if (!self)
-        co_return std::nullopt;
-    co_return nimbOffer(*self, kElvaneBuild);
+        co_return check;
+    if (const auto self = nimbAppById(kNimbAppId))
+        check.offer = nimbOffer(*self, kElvaneBuild);
+    co_return check;
+}
+
+QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force)
+{
+    const NimbSelfCheck check = co_await nimbCheckSelfUpdate(force);
+    co_return check.offer;
 }
 
 QCoro::Task<QList<NimbUpdate>> nimbOtherUpdates()

@@ -44,6 +44,15 @@ std::optional<NimbUpdate> nimbOffer(const NimbApp& appEntry, qint64 installedBui
 // This app's offer from the current registry (fetched anew with `force`); none on a system that
 // takes no Windows builds. Throws like nimbOffer for a malformed entry.
 QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force = false);
+
+// A check for this app's offer, which tells a registry that could not be fetched apart from one
+// that offers nothing, so that nobody is told "Up to date" on the strength of an old copy.
+struct NimbSelfCheck {
+    bool fetched = false; // the registry came fresh from the server and was applied
+    std::optional<NimbUpdate> offer;
+};
+// nimbSelfUpdate with the fetch's outcome. Throws like nimbOffer for a malformed entry.
+QCoro::Task<NimbSelfCheck> nimbCheckSelfUpdate(bool force = false);
 // Offers for the family's other apps: none on the desktop.
 QCoro::Task<QList<NimbUpdate>> nimbOtherUpdates();
 

@@ -5,11 +5,12 @@
 #include "i18n/i18n.h"
 #include "link/url_launcher.h"
 #include "report/report_service.h"
+#include "utils/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <QPointer>
+#include <QUrl>
 
 namespace elvane {
 
@@ -92,11 +93,14 @@ QCoro::Task<> RazivudButtonState::_open(ElvaneRazivud report, quint64 generation
     const ReportResult result = co_await service.deliver(report.document, report.fileName);
     if (!self || generation != _generation)
         co_return;
-    if (result.ok)
+    if (result.ok) {
         setMessage(fill(t(QStringLiteral("Report saved to {path}")),
                        { { "path", QDir::toNativeSeparators(result.path) } }),
             result.path);
-    else
+        if (!result.opened)
+            _app->messages().show(
+                cannotOpenText(QUrl::fromLocalFile(result.path)), {}, {}, std::chrono::milliseconds(6000));
+    } else
         setMessage(fill(
             t(QStringLiteral("The report could not be made: {reason}")), { { "reason", result.reason } }));
     setBusy(false);
@@ -113,13 +117,14 @@ void RazivudButtonState::setBusy(bool busy)
 void RazivudButtonState::openSaved()
 {
     if (_app && !_savedPath.isEmpty())
-        _app->launcher().open(QUrl::fromLocalFile(_savedPath));
+        openOrTell(_app->launcher(), _app->messages(), QUrl::fromLocalFile(_savedPath));
 }
 
 void RazivudButtonState::showSavedInFolder()
 {
     if (_app && !_savedPath.isEmpty())
-        _app->launcher().open(QUrl::fromLocalFile(QFileInfo(_savedPath).absolutePath()));
+        openOrTell(
+            _app->launcher(), _app->messages(), QUrl::fromLocalFile(QFileInfo(_savedPath).absolutePath()));
 }
 
 void RazivudButtonState::setMessage(const QString& message, const QString& savedPath)

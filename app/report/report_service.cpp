@@ -117,7 +117,7 @@ QCoro::Task<ReportResult> PdfReportService::deliver(const Json& document, const 
 
     ReportResult result = saveNew(folder, name, *bytes);
     if (result.ok)
-        _launcher.open(QUrl::fromLocalFile(result.path)); // saved either way; the message says where
+        result.opened = _launcher.open(QUrl::fromLocalFile(result.path)); // saved either way
     co_return result;
 }
 

@@ -12,6 +12,7 @@ struct ReportResult {
     bool ok = false;
     QString path; // where the report went, when ok
     QString reason; // what failed, translated, when not ok
+    bool opened = true; // false when saved but no program took the file
 };
 
 // The edited-report service: turns a reading's report document into a report for the user.

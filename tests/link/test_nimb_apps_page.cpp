@@ -150,6 +150,48 @@ private slots:
         QCOMPARE(nimbUpdateCount().toInt(), 0);
     }
 
+    // "Up to date" is said only of a registry that came fresh from the server; a failed check
+    // says so and is tried again with "Check again".
+    void theCardSaysUpToDateOnlyAfterASuccessfulCheck_data()
+    {
+        QTest::addColumn<int>("status"); // the registry's status; -1: no server listens at all
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("checked") << 0 << "Up to date" << false;
+        QTest::newRow("server error") << 500 << "Could not check for updates" << true;
+        QTest::newRow("not found") << 404 << "Could not check for updates" << true;
+        QTest::newRow("no server") << -1 << "Could not check for updates" << true;
+    }
+
+    void theCardSaysUpToDateOnlyAfterASuccessfulCheck()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(bool, failed);
+        const QString base = _family->base();
+        if (status < 0)
+            QVERIFY((*_app)->family().api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        else if (status > 0)
+            _family->server->setAnswer("/static/nimb-apps.json", answerStatus(status));
+        Page page;
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Checking…"));
+        QVERIFY(!page.model->allUpToDate());
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QCOMPARE(page.model->selfStatus(), said);
+        QCOMPARE(page.model->checkFailed(), failed);
+        QCOMPARE(page.model->allUpToDate(), !failed);
+
+        // Checking again once the server answers well mends the card.
+        QVERIFY((*_app)->family().api().setBaseUrl(base));
+        _family->server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
+        page.model->check();
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Checking…"));
+        QVERIFY(QTest::qWaitFor([&] { return !page.model->checking(); }, 10000));
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("Up to date"));
+        QVERIFY(!page.model->checkFailed());
+        QVERIFY(page.model->allUpToDate());
+    }
+
     void updatesCardWithAnOffer()
     {
         _build.serve(*_family);
@@ -223,6 +265,8 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([&] { return registryRequests() > before && !page.model->checking(); }, 10000));
         QVERIFY(page.model->hasSelfOffer());
+        QVERIFY(page.model->checkFailed());
+        QVERIFY(!page.model->allUpToDate());
     }
 
     void connectSharesTheProfile_data()
@@ -331,6 +375,53 @@ private slots:
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!find("nimbAppsPage"));
         QVERIFY(find("nimbAppsIcon"));
+    }
+
+    // The help and apps buttons ring their focus like every control and open their pages with
+    // Enter; Tab walks the catalogue to its end, and the tile holding the focus is in sight.
+    void buttonsAndCatalogueByKeyboard()
+    {
+        auto view = openAppWindow(QSize(600, 420));
+        QVERIFY(view->status() == QQuickView::Ready);
+        const auto find = [&](const QString& name) { return findItem(view->contentItem(), name); };
+        const auto ringShown = [](QQuickItem* control) {
+            for (auto* child : control->childItems()) {
+                if (QString(child->metaObject()->className()).startsWith("FocusRing"))
+                    return child->isVisible();
+            }
+            return false;
+        };
+        QQuickItem* help = find("nimbHelpButton");
+        QQuickItem* apps = find("nimbAppsIcon");
+        QVERIFY(help && apps);
+        help->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringShown(help));
+        QVERIFY(!ringShown(apps));
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QTRY_VERIFY(apps->hasActiveFocus());
+        QVERIFY(ringShown(apps));
+        QVERIFY(!ringShown(help));
+        QTest::keyClick(view.get(), Qt::Key_Enter); // the keypad's
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbAppsPage"), 5000);
+        QTRY_VERIFY(!find("nimbAppsIcon"));
+
+        const auto rows = nimbCatalogueRows(nimbApps());
+        const QString last = QStringLiteral("appTile_") + rows.last().appId;
+        QTRY_VERIFY_WITH_TIMEOUT(find(last), 10000);
+        QQuickItem* list = find("nimbAppsList");
+        QQuickItem* tile = find(last);
+        for (int i = 0; i < 60 && !tile->hasActiveFocus(); ++i)
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+        QVERIFY(tile->hasActiveFocus());
+        const QRectF seen = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QTRY_VERIFY(seen.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()))));
+        QVERIFY(list->property("contentY").toReal() > 0);
+
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(find("nimbHelpButton"));
+        find("nimbHelpButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find("nimbHelpPage"), 5000);
     }
 
     void theUpdateDialogKeepsTheKeyboard()

@@ -6,6 +6,7 @@
 #include "quick_support.h"
 #include "test_app.h"
 
+#include "link/nimb_family.h"
 #include "link/nimb_help_page.h"
 #include "utils/messages.h"
 
@@ -24,8 +25,14 @@ namespace {
 const QString kThanks = QStringLiteral("Thank you — we will reply on your phone or email. Ticket no.");
 const QString kMissing = QStringLiteral("Please write your message and a phone number or email.");
 const QString kNoInternet = QStringLiteral("No internet — showing the help saved on this device.");
+const QString kCouldNotLoad
+    = QStringLiteral("Could not load the latest help — showing the help saved on this device.");
+const QString kNotSent = QStringLiteral("No internet — the question could not be sent.");
+const QString kNoAnswer = QStringLiteral("No answer came — please try again.");
 const QString kTooMany = QStringLiteral("Too many requests — please try again later.");
 const QString kCouldNotSend = QStringLiteral("Could not send — please try again.");
+const QString kBadContact
+    = QStringLiteral("“Phone or email”: write a phone number (at least 7 digits) or an email address.");
 
 // Three topics whose words sit in different members.
 QList<NimbHelpTopic> fixtureTopics()
@@ -69,6 +76,7 @@ class TestNimbHelpPage : public QObject {
 
     tools::FamilyServer& server() { return *_family->server; }
     Messages& messages() { return _app->app().messages(); }
+    TrustingNimbApi& api() { return dynamic_cast<TrustingNimbApi&>((*_app)->family().api()); }
 
     // A page's state on the test's app, as the page makes it: loading at once.
     std::unique_ptr<NimbHelpPageState> newState()
@@ -103,9 +111,9 @@ class TestNimbHelpPage : public QObject {
     }
 
     // The help page open in the app's window, its fresh topics shown.
-    void openPage()
+    void openPage(QSize size = QSize(1000, 900))
     {
-        _view = openAppWindow(QSize(1000, 900));
+        _view = openAppWindow(size);
         QVERIFY2(_view->status() == QQuickView::Ready, qPrintable(_view->errors().value(0).toString()));
         QTRY_VERIFY(find("nimbHelpButton"));
         click(find("nimbHelpButton"));
@@ -233,14 +241,35 @@ private slots:
         QVERIFY(!state->offline());
     }
 
+    // "No internet" only for a server that could not be reached; one that answered badly, or
+    // too late, is a failure of its own.
+    void failedRefreshShowsTheOfflineNotice_data()
+    {
+        QTest::addColumn<int>("status"); // -1: nothing listens
+        QTest::addColumn<int>("delayMs"); // with every time-out a hundredth of its length
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no server") << -1 << 0 << kNoInternet;
+        QTest::newRow("server error") << 503 << 0 << kCouldNotLoad;
+        QTest::newRow("too slow") << 0 << 2000 << kCouldNotLoad;
+    }
+
     void failedRefreshShowsTheOfflineNotice()
     {
+        QFETCH(int, status);
+        QFETCH(int, delayMs);
+        QFETCH(QString, notice);
         _app->memory()->setText(kNimbHelpTopicsKey, R"([{"id":"saved"}])");
-        server().setAnswer("/api/v1/help/app/elvane", answerStatus(503));
+        if (status < 0)
+            QVERIFY(api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        tools::Answer answer = answerStatus(status);
+        answer.delayMs = delayMs;
+        api().timeoutScale = 0.01;
+        server().setAnswer("/api/v1/help/app/elvane", answer);
         auto state = newState();
         QCOMPARE(rowIds(*state->topics()), QStringList { "saved" });
         QTRY_VERIFY(!state->refreshing());
         QVERIFY(state->offline());
+        QCOMPARE(state->offlineNotice(), notice);
         QCOMPARE(rowIds(*state->topics()), QStringList { "saved" });
     }
 
@@ -259,7 +288,10 @@ private slots:
         QTest::newRow("500 with an object")
             << answerWith(R"({"error":"down"})", 500) << QString() << QStringList {} << QStringList {};
         QTest::newRow("500 with HTML")
-            << answerWith("<html>down</html>", 500) << kNoInternet << QStringList {} << QStringList {};
+            << answerWith("<html>down</html>", 500) << kNoAnswer << QStringList {} << QStringList {};
+        tools::Answer slow = answerWith(R"({"answer":"In time."})");
+        slow.delayMs = 600;
+        QTest::newRow("slow answer") << slow << "In time." << QStringList {} << QStringList {};
     }
 
     void askingFillsTheNewestChat()
@@ -305,13 +337,44 @@ private slots:
         QVERIFY(server().requestsTo("/api/v1/help/ask").empty());
     }
 
+    // Without a connection the chat says the question did not go, and does not repeat the
+    // page's notice; a server that took the question but never answered is not "No internet".
     void questionWithoutServerSaysNoInternet()
     {
         auto state = loadedState();
+        QVERIFY(!state->offline());
+        tools::Answer never = answerWith(R"({"answer":"Too late."})");
+        never.delayMs = 3000;
+        server().setAnswer("/api/v1/help/ask", never);
+        api().timeoutScale = 0.01;
+        QVERIFY(state->ask("Still there?"));
+        QTRY_VERIFY(!state->busy());
+        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNoAnswer);
+
         server().stop();
         QVERIFY(state->ask("Anyone there?"));
         QTRY_VERIFY(!state->busy());
-        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNoInternet);
+        QCOMPARE(state->chats()->at<NimbHelpChat>(0).answer, kNotSent);
+    }
+
+    // A search that finds nothing says so and offers to clear itself.
+    void searchWithoutMatchesOffersToClear()
+    {
+        openPage();
+        auto* state = find("nimbHelpPage")->findChild<NimbHelpPageState*>();
+        QVERIFY(!find("noMatches"));
+        click(find("nimb-help-search"));
+        type("tarot zzz");
+        QTRY_VERIFY(find("noMatches"));
+        QVERIFY(state->noMatches());
+        QVERIFY(!find("topicCard0"));
+        click(find("clearSearchButton"));
+        QTRY_VERIFY(!find("noMatches"));
+        QCOMPARE(find("nimb-help-search")->property("text").toString(), QString());
+        QVERIFY(find("nimb-help-search")->hasActiveFocus());
+        QTRY_VERIFY(find("topicCard1"));
+        state->setQuery(" \u00a0 "); // blanks alone are no search at all
+        QVERIFY(!state->noMatches());
     }
 
     void ticketOutcome_data()
@@ -320,25 +383,31 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<std::optional<tools::Answer>>("answer"); // the sample server's own when none
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("said"); // in a snack bar when sent, else in the form
         QTest::newRow("sent") << " a@example.test "
                               << " Hello " << std::optional<tools::Answer>() << "" << kThanks + " 1000";
-        QTest::newRow("ticket 57") << "98765"
+        QTest::newRow("ticket 57") << "+91 98765-43210"
                                    << "Hi" << std::optional(answerWith(R"({"ok":true,"ticket_id":57})")) << ""
                                    << kThanks + " 57";
         QTest::newRow("refused for its rate limit")
-            << "98765"
+            << "(022) 2345 6789"
             << "Hi" << std::optional(answerWith(R"({"ok":false})", 429)) << "" << kTooMany;
-        QTest::newRow("not ok") << "98765"
+        QTest::newRow("not ok") << "9876543"
                                 << "Hi" << std::optional(answerWith(R"({"ok":false})")) << ""
                                 << kCouldNotSend;
-        QTest::newRow("HTML") << "98765"
+        QTest::newRow("server error that claims success")
+            << "98765 43210"
+            << "Hi" << std::optional(answerWith(R"({"ok":true,"ticket_id":58})", 500)) << "" << kCouldNotSend;
+        QTest::newRow("HTML") << "9876543"
                               << "Hi" << std::optional(answerWith("<html>oops</html>", 502)) << ""
                               << kCouldNotSend;
-        QTest::newRow("phone but no message") << "98765"
+        QTest::newRow("phone but no message") << "98765 43210"
                                               << "  \n " << std::optional<tools::Answer>() << kMissing << "";
         QTest::newRow("message but no contact") << " "
                                                 << "Hi" << std::optional<tools::Answer>() << kMissing << "";
+        QTest::newRow("contact that is neither")
+            << "call me"
+            << "Hi" << std::optional<tools::Answer>() << kBadContact << "";
     }
 
     void ticketOutcome()
@@ -357,8 +426,16 @@ private slots:
             QVERIFY(!messages().showing());
             return;
         }
-        QTRY_VERIFY(messages().showing());
-        QCOMPARE(messages().text(), said);
+        QTRY_VERIFY(!state->sending());
+        if (said.startsWith(kThanks)) {
+            QTRY_VERIFY(messages().showing());
+            QCOMPARE(messages().text(), said);
+            QCOMPARE(state->problem(), QString());
+        } else {
+            // The form, still open, says it; what was typed stays for another try.
+            QCOMPARE(state->problem(), said);
+            QVERIFY(!messages().showing());
+        }
         const auto sent = server().requestsTo("/api/v1/help/ticket");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE_JSON(Json::parse(sent[0].body),
@@ -367,13 +444,45 @@ private slots:
                             .toStdString()));
     }
 
+    void contactMustBeAPhoneNumberOrAnEmailAddress_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("ten digits") << "9876543210" << true;
+        QTest::newRow("seven digits") << "2345678" << true;
+        QTest::newRow("six digits") << "234567" << false;
+        QTest::newRow("international with blanks and dashes") << " +91 98765-43210 " << true;
+        QTest::newRow("brackets and dots") << "(022) 2345.6789" << true;
+        QTest::newRow("plus in the middle") << "98765+43210" << false;
+        QTest::newRow("letters among digits") << "98765 four 3210" << false;
+        QTest::newRow("Devanagari digits") << "९८७६५४३२१०" << true;
+        QTest::newRow("email") << "asha.rao@example.co.in" << true;
+        QTest::newRow("email without a dotted domain") << "asha@localhost" << false;
+        QTest::newRow("two at signs") << "asha@@example.in" << false;
+        QTest::newRow("blank inside an email") << "asha rao@example.in" << false;
+        QTest::newRow("nothing before the at sign") << "@example.in" << false;
+        QTest::newRow("domain that ends in a dot") << "asha@example." << false;
+        QTest::newRow("words") << "call me" << false;
+    }
+
+    void contactMustBeAPhoneNumberOrAnEmailAddress()
+    {
+        QFETCH(QString, contact);
+        QFETCH(bool, reachable);
+        QCOMPARE(nimbIsReachableContact(contact), reachable);
+        // The field at fault is the one named; a good contact passes the blame to an empty message.
+        const auto problem = nimbContactProblem(contact, QString());
+        QCOMPARE(problem.field, reachable ? NimbContactField::Message : NimbContactField::Contact);
+        QCOMPARE(problem.text, reachable ? kMissing : kBadContact);
+    }
+
     void answerAfterThePageClosedIsDropped()
     {
         tools::Answer slow = answerWith(R"({"ok":true,"ticket_id":"first"})");
         slow.delayMs = 100;
         server().setAnswer("/api/v1/help/ticket", slow);
         auto state = loadedState();
-        QCOMPARE(state->sendTicket({}, "98765", "first"), QString());
+        QCOMPARE(state->sendTicket({}, "9876543", "first"), QString());
         QTRY_COMPARE(server().requestsTo("/api/v1/help/ticket").size(), size_t(1));
         state.reset(); // the page closes while its ticket is on its way
 
@@ -382,7 +491,7 @@ private slots:
         slower.delayMs = 600;
         server().setAnswer("/api/v1/help/ticket", slower);
         auto later = loadedState();
-        QCOMPARE(later->sendTicket({}, "98765", "second"), QString());
+        QCOMPARE(later->sendTicket({}, "9876543", "second"), QString());
         QTRY_VERIFY(messages().showing());
         QCOMPARE(messages().text(), kThanks + " second");
     }
@@ -390,9 +499,13 @@ private slots:
     void helpCentreOpensInTheBrowser()
     {
         auto state = loadedState();
-        _app->launcher().answer = false; // a failure changes nothing
         state->openHelpCenter();
         QCOMPARE(_app->launcher().opened, QList<QUrl> { QUrl(_family->base() + "/help/") });
+        QVERIFY(!messages().showing());
+        _app->launcher().answer = false; // no browser: said, with the address
+        state->openHelpCenter();
+        QVERIFY(messages().showing());
+        QCOMPARE(messages().text(), "No program on this device could open " + _family->base() + "/help/");
     }
 
     void helpButtonOpensThePageAndEscapeClosesIt()
@@ -401,6 +514,9 @@ private slots:
         QCOMPARE(find("helpTitle")->property("text").toString(), QStringLiteral("🛟 Help & support"));
         QCOMPARE(topicTitle(0), QStringLiteral("Elvane app (Tarot + Ramal)")); // the sample server's
         QVERIFY(!find("offlineNotice"));
+        // From a field with text in it too, as a reopened reading closes.
+        click(find("nimb-help-search"));
+        type("tarot");
         QTest::keyClick(_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!find("nimbHelpPage"));
         QVERIFY(find("nimbHelpButton"));
@@ -465,22 +581,137 @@ private slots:
         QVERIFY(dialog);
         click(find("contactButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* state = find("nimbHelpPage")->findChild<NimbHelpPageState*>();
+        auto* send = find("contactSend");
+        const QPointF sendAt = send->mapToScene({});
         click(find("contactContact"));
         type("98765");
-        click(find("contactSend"));
+        click(send);
         QTRY_VERIFY(find("contactProblem"));
-        QCOMPARE(find("contactProblem")->property("text").toString(), kMissing);
+        QCOMPARE(find("contactProblem")->property("text").toString(), kBadContact);
+        QVERIFY(state->contactAtFault());
+        QVERIFY(find("contactContact")->hasActiveFocus()); // back to the field at fault
+        QCOMPARE(send->mapToScene({}), sendAt); // the message took room kept for it
         QVERIFY(dialog->property("visible").toBool());
-        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("98765"));
         QVERIFY(server().requestsTo("/api/v1/help/ticket").empty());
 
-        click(find("contactMessage"));
+        type("43");
+        QVERIFY(!find("contactProblem"));
+        QVERIFY(!state->contactAtFault());
+        click(send);
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kMissing);
+        QVERIFY(state->messageAtFault());
+        QVERIFY(find("contactMessage")->hasActiveFocus());
+        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("9876543"));
+        QVERIFY(server().requestsTo("/api/v1/help/ticket").empty());
+
+        // A server error keeps the dialog and its text, and says the ticket did not go.
+        server().setAnswer("/api/v1/help/ticket", answerWith(R"({"ok":true,"ticket_id":1})", 500));
         type("Hello");
         QTRY_VERIFY(!find("contactProblem"));
-        click(find("contactSend"));
+        click(send);
+        QTRY_COMPARE(server().requestsTo("/api/v1/help/ticket").size(), size_t(1));
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kCouldNotSend);
+        QVERIFY(dialog->property("visible").toBool());
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hello"));
+        QCOMPARE(find("contactContact")->property("text").toString(), QStringLiteral("9876543"));
+
+        // So does no connection at all; once the server is back the same text goes.
+        const QString base = _family->base();
+        QVERIFY((*_app)->family().api().setBaseUrl(QStringLiteral("http://127.0.0.1:1")));
+        state->clearProblem();
+        click(send);
+        QTRY_VERIFY(find("contactProblem"));
+        QCOMPARE(find("contactProblem")->property("text").toString(), kCouldNotSend);
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hello"));
+
+        QVERIFY((*_app)->family().api().setBaseUrl(base));
+        server().setAnswer("/api/v1/help/ticket", tools::Answer {}); // the sample server's own again
+        click(send);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(find("snackText"));
         QCOMPARE(find("snackText")->property("text").toString(), kThanks + " 1000");
+        const auto sent = server().requestsTo("/api/v1/help/ticket");
+        QCOMPARE(sent.size(), size_t(2));
+        QCOMPARE(Json::parse(sent[1].body).value("message", ""), "Hello");
+    }
+
+    // Enter works the page's own controls as Space does, and whatever takes the focus is
+    // scrolled into sight, down to the last button of the page.
+    void pageByKeyboard()
+    {
+        server().setAnswer("/api/v1/help/ask",
+            answerWith(
+                R"({"answer":"See the apps page.","sources":[{"id":"apps-overview","title":"TALVEN apps"}]})"));
+        openPage(QSize(600, 520));
+        QQuickItem* cards = find("helpCards");
+        const auto inSight = [&](QQuickItem* item) {
+            const QRectF seen = cards->mapRectToScene(QRectF(0, 0, cards->width(), cards->height()));
+            return seen.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        };
+        QQuickItem* head = findItem(find("topicCard0"), "topicHead");
+        head->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(findItem(find("topicCard0"), "topicBody"));
+        QTest::keyClick(_view.get(), Qt::Key_Enter);
+        QTRY_VERIFY(!findItem(find("topicCard0"), "topicBody"));
+
+        QQuickItem* last = find("helpCenterButton");
+        QVERIFY(!inSight(last));
+        for (int i = 0; i < 30 && !last->hasActiveFocus(); ++i)
+            QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QVERIFY(last->hasActiveFocus());
+        QTRY_VERIFY(inSight(last));
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QTRY_VERIFY(inSight(find("contactButton")));
+
+        // Back at the top: a source chip opens its topic with Enter.
+        find("nimb-help-ask")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(inSight(find("nimb-help-ask")));
+        type("Apps?");
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(find("sourceChip0"));
+        find("sourceChip0")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(topicTitle(0), QStringLiteral("TALVEN apps"));
+        QVERIFY(findItem(find("topicCard0"), "topicBody"));
+    }
+
+    // Tab leaves the message box for the buttons; Escape closes the page as soon as the dialog
+    // has closed.
+    void contactDialogByKeyboard()
+    {
+        openPage(QSize(600, 400)); // too low for the whole form: it scrolls to the field in use
+        auto* dialog = find("nimbHelpPage")->findChild<QObject*>("contactDialog");
+        find("contactButton")->forceActiveFocus(Qt::TabFocusReason); // brought into sight
+        QTest::keyClick(_view.get(), Qt::Key_Space);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(find("contactName")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QQuickItem* message = find("contactMessage");
+        QVERIFY(message->hasActiveFocus());
+        QQuickItem* form = find("contactForm");
+        const QRectF seen = form->mapRectToScene(QRectF(0, 0, form->width(), form->height()));
+        QTRY_VERIFY(
+            seen.contains(message->mapRectToScene(QRectF(0, 0, message->width(), message->height()))));
+        QVERIFY(form->property("contentY").toReal() > 0);
+        type("Hi");
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QCOMPARE(find("contactMessage")->property("text").toString(), QStringLiteral("Hi"));
+        QVERIFY(find("contactCancel")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QVERIFY(find("contactMessage")->hasActiveFocus());
+        QTest::keyClick(_view.get(), Qt::Key_Backtab);
+        QVERIFY(find("contactContact")->hasActiveFocus());
+
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(find("nimbHelpPage"));
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!find("nimbHelpPage"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "link/nimb_link.h"
 #include "link/nimb_link_text.h"
 #include "test_app.h"
+#include "utils/assets.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -31,7 +32,12 @@ private slots:
     void tableHasEveryRowInEveryLanguage()
     {
         const auto& texts = nimbTexts();
-        QCOMPARE(texts.size(), 93);
+        // Every row of the file is read: none is dropped for a missing column.
+        const auto file = ResourceAssets().read(QStringLiteral("link/assets/nimb_texts.json"));
+        QVERIFY(file);
+        const Json rows = Json::parse(file->toStdString());
+        QVERIFY(rows.size() > 90);
+        QCOMPARE(size_t(texts.size()), rows.size());
         QCOMPARE(nimbTextLanguages().size(), size_t(12));
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
             QCOMPARE(it.value().size(), 12);

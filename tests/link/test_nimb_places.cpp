@@ -5,6 +5,7 @@
 
 #include "i18n/i18n.h"
 #include "link/nimb_places.h"
+#include "utils/messages.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,12 +202,18 @@ private slots:
             QCOMPARE(app.launcher().opened.first().toString(), opened);
     }
 
-    void aLauncherThatFailsIsIgnored()
+    // A link that no program takes is told, with its address, instead of doing nothing visible.
+    void aLinkNothingOpensIsTold()
     {
         TestApp& app = makeApp();
-        app.launcher().answer = false;
+        Messages& messages = app->messages();
         nimbPlaces().open(QStringLiteral("https://talven.app/"));
-        QCOMPARE(app.launcher().opened.size(), 1);
+        QVERIFY(!messages.showing());
+        app.launcher().answer = false;
+        nimbPlaces().open(QStringLiteral("tel:+911234567"));
+        QCOMPARE(app.launcher().opened.size(), 2);
+        QVERIFY(messages.showing());
+        QCOMPARE(messages.text(), QStringLiteral("No program on this device could open tel:+911234567"));
     }
 
     void todayIsTheDateInIndia_data()
@@ -665,8 +672,10 @@ private slots:
                                 << "Done" << noon << "3d 0h 0m";
         QTest::newRow("59 seconds") << "2026-12-24T12:00"
                                     << "Done" << noon - 59000 << "0h 0m";
+        QTest::newRow("a millisecond before") << "2026-12-24T12:00"
+                                              << "Done" << noon - 1 << "0h 0m";
         QTest::newRow("the target itself") << "2026-12-24T12:00"
-                                           << "Done" << noon << "0h 0m";
+                                           << "Done" << noon << "Done";
         QTest::newRow("a minute past") << "2026-12-24T11:59"
                                        << "Happy new year!" << noon << "Happy new year!";
         QTest::newRow("with its own offset") << "2026-12-25T06:35:00Z"
@@ -692,6 +701,30 @@ private slots:
         QFETCH(qint64, now);
         QFETCH(QString, text);
         QCOMPARE(nimbCountdownText(until, after, now), text);
+    }
+
+    // The line is drawn again every half minute, and at the target itself, so that its after
+    // text comes at the deadline rather than up to a tick late.
+    void countdownWaitsAtMostUntilTheTarget_data()
+    {
+        QTest::addColumn<QString>("until");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<qint64>("wait");
+        const qint64 noon = utcMs(2026, 12, 24, 6, 30);
+        QTest::newRow("a day ahead") << "2026-12-25T12:00" << noon << qint64(30000);
+        QTest::newRow("12 seconds ahead") << "2026-12-24T12:00" << noon - 12000 << qint64(12000);
+        QTest::newRow("a millisecond ahead") << "2026-12-24T12:00" << noon - 1 << qint64(1);
+        QTest::newRow("at the target") << "2026-12-24T12:00" << noon << qint64(30000);
+        QTest::newRow("past") << "2026-12-24T11:00" << noon << qint64(30000);
+        QTest::newRow("unreadable") << "soon" << noon << qint64(30000);
+    }
+
+    void countdownWaitsAtMostUntilTheTarget()
+    {
+        QFETCH(QString, until);
+        QFETCH(qint64, now);
+        QFETCH(qint64, wait);
+        QCOMPARE(nimbCountdownWait(until, now), wait);
     }
 
     void countdownWithoutOffsetIsLocalTime()

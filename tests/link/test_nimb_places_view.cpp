@@ -203,6 +203,38 @@ private slots:
             _app->memory()->text(kNimbPlacesClosedKey + "p2"), std::optional(QStringLiteral("2026-12-15")));
     }
 
+    // Escape closes the pop-up at once; Tab reaches its ×, which shows its focus and takes
+    // Enter; a tap beside the card closes nothing.
+    void popUpClosesByKeyboard()
+    {
+        open(R"([{"id":"p1","pos":"popup","title":"First"},{"id":"p2","pos":"popup","title":"Second"},)"
+             R"({"id":"p3","pos":"popup","title":"Third"}])");
+        QTRY_VERIFY(find("nimb-place-p1"));
+        clickAt(QPointF(5, kWindow.height() - 5));
+        QVERIFY(find("nimb-place-p1"));
+        QTest::keyClick(_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(find("nimb-place-p2"));
+        QVERIFY(!find("nimb-place-p1"));
+
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QQuickItem* close = find("nimb-place-close-p2");
+        QTRY_COMPARE(_view->activeFocusItem(), close);
+        QQuickItem* ring = nullptr;
+        for (auto* item : close->childItems()) {
+            if (QString(item->metaObject()->className()).startsWith("FocusRing"))
+                ring = item;
+        }
+        QVERIFY(ring);
+        QVERIFY(ring->isVisible());
+        QTest::keyClick(_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(find("nimb-place-p3"));
+        QTest::keyClick(_view.get(), Qt::Key_Tab);
+        QTRY_COMPARE(_view->activeFocusItem(), find("nimb-place-close-p3"));
+        QTest::keyClick(_view.get(), Qt::Key_Enter);
+        QTRY_VERIFY(!find("nimb-places-popup"));
+        QVERIFY(_app->memory()->text(kNimbPlacesClosedKey + "p3"));
+    }
+
     void nothingReachesThePageUnderThePopUp()
     {
         open("[]");

@@ -439,20 +439,40 @@ int main(int argc, char* argv[])
             server.server->setAnswer("/static/nimb-apps.json", answerWith(OfferedBuild::registry(nullptr)));
             click("nimbAppsIcon");
             settle(1500);
+        } else if (scene == "apps-page-checking" || scene == "apps-page-failed") {
+            // The updates card while its check waits for a slow server, and after a server error.
+            if (find("backButton"))
+                click("backButton");
+            tools::Answer answer = answerStatus(500);
+            if (scene == "apps-page-checking") {
+                answer = answerWith(OfferedBuild::registry(nullptr));
+                answer.delayMs = 20000; // cut short when the server stops
+            }
+            server.server->setAnswer("/static/nimb-apps.json", answer);
+            click("nimbAppsIcon");
+            settle(1500);
         } else if (scene == "update-dialog") {
             NimbUpdateProgress& progress = app.family().updates().progress();
             progress.open(QStringLiteral("🔮 Elvane"));
             progress.setFraction(0.42);
             settle(600);
         } else if (scene == "help" || scene == "help-answer" || scene == "help-offline"
-            || scene == "help-contact") {
+            || scene == "help-contact" || scene == "help-no-internet" || scene == "help-ticket-failed"
+            || scene == "help-no-matches") {
             // The help page freshly opened: the server's topics, or the built-in ones when it
-            // fails; an answer with its source chip; the contact dialog telling what is missing.
+            // fails or cannot be reached; an answer with its source chip; the contact dialog
+            // telling what is missing, or that the server refused the ticket; a search that
+            // finds nothing.
+            if (auto* dialog = view.rootObject()->findChild<QObject*>("contactDialog"))
+                QMetaObject::invokeMethod(dialog, "close"); // left open by an earlier scene
+            settle(400);
             if (find("backButton"))
                 click("backButton");
             app.showSection(ElvaneApp::Tarot);
             server.server->setAnswer(
                 "/api/v1/help/app/elvane", scene == "help-offline" ? answerStatus(503) : tools::Answer {});
+            app.family().api().setBaseUrl(
+                scene == "help-no-internet" ? QStringLiteral("http://127.0.0.1:1") : server.base());
             click("nimbHelpButton");
             settle(1200);
             if (scene == "help") {
@@ -467,6 +487,18 @@ int main(int argc, char* argv[])
                 find("contactName")->setProperty("text", QStringLiteral("Asha"));
                 find("contactContact")->setProperty("text", QStringLiteral("98765 43210"));
                 click("contactSend");
+            } else if (scene == "help-ticket-failed") {
+                server.server->setAnswer("/api/v1/help/ticket", answerWith(R"({"ok":true})", 500));
+                scrollTo(5000);
+                click("contactButton");
+                find("contactName")->setProperty("text", QStringLiteral("Asha"));
+                find("contactContact")->setProperty("text", QStringLiteral("98765 43210"));
+                find("contactMessage")->setProperty("text", QStringLiteral("The Ramal chart does not open."));
+                click("contactSend");
+                settle(800);
+            } else if (scene == "help-no-matches") {
+                find("nimb-help-search")->setProperty("text", QStringLiteral("horoscope zzz"));
+                settle(600);
             }
         } else if (scene == "places-top") {
             // A notice on its own gradient and a row of buttons above the pages.
