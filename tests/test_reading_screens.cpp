@@ -222,6 +222,171 @@ private slots:
         QTRY_VERIFY(find("reportButton"));
     }
 
+    // Enter and the keypad's Enter do what Space does on every kind of control the screens have.
+    void enterActivatesTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const QStringList controls { "cast button", "topic chip", "draw button", "tarot card", "reveal all",
+            "copy button", "report button", "shield cell", "figure card close", "language button",
+            "language item", "clear all", "confirm clear", "reading row", "row menu item", "back button",
+            "rail" };
+        for (const QString& control : controls) {
+            QTest::addRow("%s, Return", qPrintable(control)) << control << int(Qt::Key_Return) << 0;
+            QTest::addRow("%s, keypad Enter", qPrintable(control))
+                << control << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        }
+    }
+
+    void enterActivatesTheFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto focus = [&](const QString& name) {
+            QQuickItem* item = find(name);
+            QVERIFY2(item, qPrintable(name));
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(item->hasActiveFocus());
+        };
+        // A section shown hands the keys to its first control once laid out; the case's own focus
+        // comes after that.
+        const auto show = [&](ElvaneApp::Section section, const QString& first) {
+            _app->app().showSection(section);
+            QTRY_VERIFY(find(first));
+            QTRY_VERIFY(find(first)->hasActiveFocus());
+        };
+        const auto press
+            = [&] { QTest::keyClick(_view.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        const auto castRamal = [&] {
+            show(ElvaneApp::Ramal, "questionField");
+            click(find("castButton"));
+            QTRY_VERIFY(find("shieldCard"));
+        };
+        const auto drawTarot = [&] {
+            QTRY_VERIFY(find("drawButton"));
+            click(find("drawButton"));
+            QTRY_VERIFY(find("tarotCard2"));
+        };
+        const auto openClearDialog = [&] {
+            saveReadings(2);
+            show(ElvaneApp::MyReadings, "readingRow0");
+            click(find("clearAllButton"));
+            QTRY_VERIFY(find("confirmClearButton"));
+        };
+
+        if (control == "cast button") {
+            show(ElvaneApp::Ramal, "questionField");
+            focus("castButton");
+            press();
+            QTRY_COMPARE(_app->app().history()->count(), 1);
+        } else if (control == "topic chip") {
+            show(ElvaneApp::Ramal, "questionField");
+            focus("topic_Career");
+            press();
+            QTRY_VERIFY(find("topic_Career")->property("selected").toBool());
+        } else if (control == "draw button") {
+            QTRY_VERIFY(find("drawButton"));
+            focus("drawButton");
+            press();
+            QTRY_COMPARE(_app->app().history()->count(), 1);
+        } else if (control == "tarot card") {
+            drawTarot();
+            focus("tarotCard1");
+            press();
+            QTRY_VERIFY(find("tarotCard1")->property("revealed").toBool());
+            QVERIFY(!find("tarotCard0")->property("revealed").toBool());
+        } else if (control == "reveal all") {
+            drawTarot();
+            focus("revealAllButton");
+            press();
+            QTRY_VERIFY(find("tarotAnswer"));
+        } else if (control == "copy button") {
+            castRamal();
+            focus("copyButton");
+            press();
+            QTRY_VERIFY(find("snackText"));
+            QCOMPARE(find("snackText")->property("text").toString(), QString("Copied"));
+        } else if (control == "report button") {
+            castRamal();
+            focus("reportButton");
+            press();
+            QTRY_COMPARE(_app->reports()->calls.size(), 1);
+        } else if (control == "shield cell") {
+            castRamal();
+            focus("judgeCell");
+            press();
+            QTRY_VERIFY(find("figureCard"));
+        } else if (control == "figure card close") {
+            castRamal();
+            focus("judgeCell");
+            QTest::keyClick(_view.get(), Qt::Key_Space);
+            QTRY_VERIFY(find("figureCardClose"));
+            focus("figureCardClose");
+            press();
+            QTRY_VERIFY(!find("figureCard"));
+        } else if (control == "language button") {
+            focus("languageButton");
+            press();
+            QTRY_VERIFY(find("language_en"));
+        } else if (control == "language item") {
+            focus("languageButton");
+            QTest::keyClick(_view.get(), Qt::Key_Space);
+            QTRY_VERIFY(find("language_en"));
+            QTest::keyClick(_view.get(), Qt::Key_Down); // from English to the next language
+            press();
+            QTRY_COMPARE(appLang().toText(), QString::fromLatin1(languages()[1].code));
+        } else if (control == "clear all") {
+            saveReadings(1);
+            show(ElvaneApp::MyReadings, "readingRow0");
+            focus("clearAllButton");
+            press();
+            QTRY_VERIFY(find("confirmClearButton"));
+        } else if (control == "confirm clear") {
+            openClearDialog();
+            focus("confirmClearButton");
+            press();
+            QTRY_COMPARE(_app->app().history()->count(), 0);
+        } else if (control == "reading row") {
+            saveReadings(1);
+            show(ElvaneApp::MyReadings, "readingRow0");
+            focus("readingRow0");
+            press();
+            QTRY_VERIFY(find("readingPage"));
+        } else if (control == "row menu item") {
+            saveReadings(2);
+            show(ElvaneApp::MyReadings, "readingRow0");
+            focus("readingRow0");
+            QTest::keyClick(_view.get(), Qt::Key_Menu);
+            QTRY_VERIFY(find("menuDelete"));
+            focus("menuDelete");
+            press();
+            QTRY_COMPARE(_app->app().history()->count(), 1);
+        } else if (control == "back button") {
+            saveReadings(1);
+            show(ElvaneApp::MyReadings, "readingRow0");
+            click(find("readingRow0"));
+            QTRY_VERIFY(find("backButton"));
+            QTRY_VERIFY(!find("pages")->property("busy").toBool());
+            focus("backButton");
+            press();
+            QTRY_VERIFY(!find("readingPage"));
+        } else if (control == "rail") {
+            // The rail picks with the arrows; Enter hands the keys to the section it shows.
+            QTRY_VERIFY(find("navigationRail"));
+            focus("navigationRail");
+            QTest::keyClick(_view.get(), Qt::Key_Down);
+            QTRY_COMPARE(_app->app().section(), ElvaneApp::Ramal);
+            QTRY_VERIFY(find("castButton"));
+            QVERIFY(find("navigationRail")->hasActiveFocus());
+            press();
+            QTRY_VERIFY(find("questionField")->hasActiveFocus());
+        } else {
+            QFAIL("no such control");
+        }
+    }
+
     void clearDialogCancelKeepsEverything()
     {
         saveReadings(2);

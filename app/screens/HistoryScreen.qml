@@ -98,10 +98,9 @@ CardsPage {
                     readings.removeAt(index)
                 }
 
-                // The keys: Enter opens, Delete deletes, the arrows move between readings and the
-                // menu key (or Shift+F10) opens the row's menu.
-                Keys.onReturnPressed: open()
-                Keys.onEnterPressed: open()
+                // The keys: Enter (or Space) opens, Delete deletes, the arrows move between readings
+                // and the menu key (or Shift+F10) opens the row's menu.
+                EnterKey.activates: true
                 Keys.onDeletePressed: readings.removeAt(index)
                 Keys.onUpPressed: screen.focusRow(index - 1)
                 Keys.onDownPressed: screen.focusRow(index + 1)

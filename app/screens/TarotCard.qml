@@ -52,8 +52,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: revealed ? position + ": " + name : position
     activeFocusOnTab: tappable
-    Keys.onSpacePressed: if (tappable) tapped()
-    Keys.onReturnPressed: if (tappable) tapped()
+    EnterKey.activates: true
+    Keys.onSpacePressed: event => {
+        event.accepted = tappable
+        if (tappable)
+            tapped()
+    }
 
     transform: Rotation {
         origin.x: card.width / 2
