@@ -5,6 +5,7 @@
 #include "i18n/i18n.h"
 #include "quick_support.h"
 #include "test_app.h"
+#include "widgets/page_scroll.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -48,10 +49,30 @@ class TestReadingScreens : public QObject {
         }
     }
 
+    static QQuickItem* flickableOf(QQuickItem* item)
+    {
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+            if (p->inherits("QQuickFlickable"))
+                return p;
+        }
+        return nullptr;
+    }
+
+    // Whether all of `item` shows inside the page of cards that scrolls it.
+    static bool inView(QQuickItem* item)
+    {
+        QQuickItem* page = flickableOf(item);
+        if (!page)
+            return false;
+        const QRectF rect = item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+        return rect.top() >= 0 && rect.bottom() <= page->height();
+    }
+
     void showAt(int width, int height = 800)
     {
         _view->resize(width, height);
         QTRY_COMPARE(_view->rootObject()->width(), qreal(width));
+        QTRY_COMPARE(_view->rootObject()->height(), qreal(height));
     }
 
     // Saved readings made directly in the store, newest first, as casts would make them.
@@ -385,6 +406,154 @@ private slots:
         } else {
             QFAIL("no such control");
         }
+    }
+
+    // What a press makes appear below the fold is scrolled into sight: the cards and "Reveal all"
+    // after a draw, the chart's answer after a cast, the Open / Show in folder row after a report.
+    void resultsComeIntoView_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QSize>("window");
+        for (const QSize size : { QSize(1280, 720), QSize(600, 900) }) {
+            const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow("draw " + at) << "draw" << size;
+            QTest::newRow("cast " + at) << "cast" << size;
+            QTest::newRow("report " + at) << "report" << size;
+        }
+    }
+
+    void resultsComeIntoView()
+    {
+        QFETCH(QString, what);
+        QFETCH(QSize, window);
+        showAt(window.width(), window.height());
+        if (what == "draw") {
+            QTRY_VERIFY(find("drawButton"));
+            click(find("drawButton"));
+            QTRY_VERIFY(find("revealAllButton"));
+            QTRY_VERIFY(inView(find("revealAllButton")));
+            for (const char* card : { "tarotCard0", "tarotCard1", "tarotCard2" })
+                QVERIFY2(inView(find(card)), card);
+        } else {
+            _app->app().showSection(ElvaneApp::Ramal);
+            QTRY_VERIFY(find("castButton"));
+            click(find("castButton"));
+            QTRY_VERIFY(find("verdictText"));
+            QTRY_VERIFY(inView(find("verdictText")));
+            if (what == "report") {
+                // The button at the bottom of the page, where the row below it is out of sight.
+                auto* report = find("reportButton");
+                scrollIntoView(report);
+                auto* page = flickableOf(report);
+                const qreal below
+                    = report->mapToItem(page, QPointF(0, report->height())).y() - page->height();
+                page->setProperty("contentY", page->property("contentY").toReal() + below + 2);
+                QTRY_VERIFY(inView(report));
+                click(report);
+                QTRY_VERIFY(find("openReportButton"));
+                QTRY_VERIFY(inView(find("openReportButton")));
+                QVERIFY(inView(find("showReportFolderButton")));
+            }
+        }
+    }
+
+    // Where a page of 500 shown 100 at a time stands to show a piece, 10 around it.
+    void pageStandsWhereThePieceShows_data()
+    {
+        QTest::addColumn<bool>("lead");
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("contentHeight");
+        QTest::addColumn<qreal>("top");
+        QTest::addColumn<qreal>("bottom");
+        QTest::addColumn<qreal>("expected");
+        QTest::newRow("already whole: stays") << false << 50.0 << 500.0 << 80.0 << 120.0 << 50.0;
+        QTest::newRow("just inside the margin: stays") << false << 50.0 << 500.0 << 60.0 << 140.0 << 50.0;
+        QTest::newRow("below: its bottom comes up") << false << 0.0 << 500.0 << 200.0 << 240.0 << 150.0;
+        QTest::newRow("above: its top comes down") << false << 200.0 << 500.0 << 150.0 << 180.0 << 140.0;
+        QTest::newRow("taller than the view: its top") << false << 0.0 << 500.0 << 100.0 << 300.0 << 90.0;
+        QTest::newRow("at the end: as far as the page goes")
+            << false << 0.0 << 500.0 << 480.0 << 500.0 << 400.0;
+        QTest::newRow("at the start: not above it") << false << 100.0 << 500.0 << 5.0 << 30.0 << 0.0;
+        QTest::newRow("page shorter than the view") << false << 0.0 << 80.0 << 40.0 << 70.0 << 0.0;
+        QTest::newRow("lead: near the top") << true << 0.0 << 500.0 << 200.0 << 240.0 << 190.0;
+        QTest::newRow("lead: from below") << true << 300.0 << 500.0 << 200.0 << 240.0 << 190.0;
+        QTest::newRow("lead at the end") << true << 0.0 << 500.0 << 480.0 << 500.0 << 400.0;
+    }
+
+    void pageStandsWhereThePieceShows()
+    {
+        QFETCH(bool, lead);
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, contentHeight);
+        QFETCH(qreal, top);
+        QFETCH(qreal, bottom);
+        QFETCH(qreal, expected);
+        const qreal y = lead ? contentYToLead(100, contentHeight, top, 10)
+                             : contentYToShow(contentY, 100, contentHeight, top, bottom, 10);
+        QCOMPARE(y, expected);
+    }
+
+    // Wherever Tab or the arrows take the keys, the page follows: through the sixteen chart cells
+    // to the report button after Copy, into the cards after a draw, down a long list of readings.
+    void focusedControlsComeIntoView_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::addColumn<QSize>("window");
+        for (const QSize size : { QSize(1280, 720), QSize(600, 900) }) {
+            const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow("copy to report " + at) << "copy" << size;
+            QTest::newRow("draw to cards " + at) << "draw" << size;
+            QTest::newRow("down the readings " + at) << "readings" << size;
+        }
+    }
+
+    void focusedControlsComeIntoView()
+    {
+        QFETCH(QString, walk);
+        QFETCH(QSize, window);
+        showAt(window.width(), window.height());
+        Qt::Key key = Qt::Key_Tab;
+        QString last;
+        int steps = 0;
+        if (walk == "copy") {
+            _app->app().showSection(ElvaneApp::Ramal);
+            QTRY_VERIFY(find("castButton"));
+            click(find("castButton"));
+            QTRY_VERIFY(find("readingCard"));
+            auto* copy = findIn(find("readingCard"), "copyButton");
+            scrollIntoView(copy);
+            click(copy);
+            copy->forceActiveFocus(Qt::TabFocusReason); // a click leaves the keys where they were
+            last = "reportButton";
+            steps = 17; // the sixteen cells, then the report button
+        } else if (walk == "draw") {
+            // Drawn with Enter in the question field: the page leads to the cards (at 1280x720 the
+            // field goes out of sight), so Tab next goes back up through the chips first.
+            QTRY_VERIFY(find("questionField"));
+            click(find("questionField"));
+            QTRY_VERIFY(find("questionField")->hasActiveFocus());
+            QTest::keyClick(_view.get(), Qt::Key_Return);
+            QTRY_VERIFY(find("tarotCard0"));
+            last = "tarotCard2";
+            steps = 40;
+        } else {
+            saveReadings(14);
+            _app->app().showSection(ElvaneApp::MyReadings);
+            QTRY_VERIFY(find("readingRow0"));
+            QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
+            key = Qt::Key_Down;
+            last = "readingRow13";
+            steps = 13;
+        }
+        for (int i = 0; i < steps && _view->activeFocusItem()->objectName() != last; ++i) {
+            QQuickItem* before = _view->activeFocusItem();
+            QTest::keyClick(_view.get(), key);
+            QTRY_VERIFY(_view->activeFocusItem() != before);
+            QQuickItem* focused = _view->activeFocusItem();
+            QTRY_VERIFY2(
+                inView(focused), qPrintable(QString("step %1: %2").arg(i + 1).arg(focused->objectName())));
+        }
+        QCOMPARE(_view->activeFocusItem()->objectName(), last);
     }
 
     void clearDialogCancelKeepsEverything()

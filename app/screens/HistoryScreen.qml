@@ -174,13 +174,9 @@ CardsPage {
         }
     }
 
-    // Moves the keys to the row at `index`, when there is one.
+    // Moves the keys to the row at `index`, when there is one; the page follows them.
     function focusRow(index: int) {
-        const target = rows.itemAt(index)
-        if (target) {
-            target.forceActiveFocus(Qt.TabFocusReason)
-            screen.bringIntoView(target)
-        }
+        rows.itemAt(index)?.forceActiveFocus(Qt.TabFocusReason)
     }
 
     HudMenu {
