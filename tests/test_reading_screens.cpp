@@ -182,6 +182,16 @@ private slots:
         QCOMPARE(tarotField->property("text").toString(), QString());
     }
 
+    // Ctrl+3 hands the keys to the first reading, and its ring shows where they went.
+    void myReadingsShortcutShowsTheFocusedRow()
+    {
+        saveReadings(2);
+        QTest::keyClick(_view.get(), Qt::Key_3, Qt::ControlModifier);
+        QTRY_VERIFY(find("readingRow0"));
+        QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
+        QVERIFY(find("readingRow0")->property("visualFocus").toBool());
+    }
+
     // A shortcut while a saved reading is open closes it first.
     void shortcutsCloseAReopenedReading()
     {

@@ -13,8 +13,10 @@ Flickable {
     // What takes the keys when the page is shown; the page itself when none is given.
     property Item firstFocus: null
 
+    // The keys arrive as if moved there by Tab, so a control shows its focus ring: nothing else
+    // would tell where they went.
     function takeFocus() {
-        (firstFocus ? firstFocus : page).forceActiveFocus()
+        (firstFocus ? firstFocus : page).forceActiveFocus(Qt.TabFocusReason)
     }
     // Scrolls, once the page is laid out, so that `item` (a piece of the page) stands near the top,
     // or as far as the page goes.
