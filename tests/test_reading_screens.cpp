@@ -566,6 +566,31 @@ private slots:
         QCOMPARE(_view->activeFocusItem()->objectName(), last);
     }
 
+    // Cards face up take the new language at once, as everything around them does; a new draw
+    // still shows its faces only once the old ones have turned away.
+    void tarotFacesFollowTheLanguage()
+    {
+        QTRY_VERIFY(find("drawButton"));
+        click(find("drawButton"));
+        QTRY_VERIFY(find("revealAllButton"));
+        click(find("revealAllButton"));
+        QTRY_VERIFY(find("tarotAnswer"));
+        auto* card = find("tarotCard0");
+        QTRY_COMPARE(card->property("v").toReal(), 1.0);
+        const QString english = card->property("faceName").toString();
+        setLang("ta");
+        QTRY_COMPARE(card->property("name").toString(), t(english));
+        QVERIFY(card->property("name").toString() != english);
+        QTRY_COMPARE(card->property("faceName").toString(), t(english));
+        QCOMPARE(card->property("v").toReal(), 1.0); // no turn for a language
+
+        scrollIntoView(find("drawButton"));
+        click(find("drawButton"));
+        QCOMPARE(card->property("faceName").toString(), t(english)); // still turning away
+        QTRY_COMPARE(card->property("v").toReal(), 0.0);
+        QCOMPARE(card->property("faceName").toString(), card->property("name").toString());
+    }
+
     void clearDialogCancelKeepsEverything()
     {
         saveReadings(2);
