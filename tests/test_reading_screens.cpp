@@ -5,10 +5,12 @@
 #include "i18n/i18n.h"
 #include "quick_support.h"
 #include "test_app.h"
+#include "utils/messages.h"
 #include "widgets/page_scroll.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -640,6 +642,65 @@ private slots:
         QTRY_VERIFY(find("snackAction"));
         click(find("snackAction"));
         QTRY_COMPARE(_app->app().history()->readings(), before);
+    }
+
+    // Ctrl+Z undoes a delete or a clear while its message shows, and the message says so; it does
+    // nothing once the message has gone or for a message that undoes nothing.
+    void ctrlZUndoesWhileTheMessageShows_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("clear") << "clear";
+        QTest::newRow("after the message") << "gone";
+        QTest::newRow("copied") << "copied";
+    }
+
+    void ctrlZUndoesWhileTheMessageShows()
+    {
+        QFETCH(QString, what);
+        saveReadings(3);
+        const auto before = _app->app().history()->readings();
+        _app->app().showSection(ElvaneApp::MyReadings);
+        QTRY_VERIFY(find("readingRow0"));
+        QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
+        if (what == "clear") {
+            find("clearAllButton")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(_view.get(), Qt::Key_Return);
+            QTRY_VERIFY(find("confirmClearButton"));
+            find("confirmClearButton")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(_view.get(), Qt::Key_Return);
+            QTRY_COMPARE(_app->app().history()->count(), 0);
+            QTRY_VERIFY(!find("confirmClearButton")); // the dialog has gone, with its hold on the keys
+        } else if (what == "copied") {
+            QTest::keyClick(_view.get(), Qt::Key_Menu);
+            QTRY_VERIFY(find("menuCopy"));
+            find("menuCopy")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(_view.get(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(_view.get(), Qt::Key_Delete);
+            QTRY_COMPARE(_app->app().history()->count(), 2);
+        }
+        QTRY_VERIFY(find("snackText"));
+        const auto after = _app->app().history()->readings();
+        if (what == "gone") {
+            _app->app().messages().dismiss();
+            QTRY_VERIFY(!find("snackText"));
+        } else if (what != "copied") {
+            // The message shows its keys beside its Undo.
+            QVERIFY(find("snackKeys"));
+            QCOMPARE(find("snackKeys")->property("text").toString(),
+                QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+        } else {
+            QVERIFY(!find("snackKeys"));
+        }
+        QTest::keyClick(_view.get(), Qt::Key_Z, Qt::ControlModifier);
+        if (what == "delete" || what == "clear") {
+            QTRY_COMPARE(_app->app().history()->readings(), before);
+            QTRY_VERIFY(!find("snackText"));
+        } else {
+            // A shortcut acts while its key is delivered: had it undone anything, it would show now.
+            QCOMPARE(_app->app().history()->readings(), after);
+        }
     }
 
     void swipeDeletesThatEntryAndClearEmpties()
