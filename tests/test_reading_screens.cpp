@@ -639,6 +639,8 @@ private slots:
         QTest::keyClick(_view.get(), Qt::Key_Delete);
         QTRY_COMPARE(_app->app().history()->count(), 2);
         QCOMPARE(_app->app().history()->readings(), (QList<SavedReadingPtr> { before[0], before[2] }));
+        // The keys stay in the list, on the reading that took the deleted one's place.
+        QTRY_VERIFY(find("readingRow1")->hasActiveFocus());
         QTRY_VERIFY(find("snackAction"));
         click(find("snackAction"));
         QTRY_COMPARE(_app->app().history()->readings(), before);
@@ -697,6 +699,8 @@ private slots:
         if (what == "delete" || what == "clear") {
             QTRY_COMPARE(_app->app().history()->readings(), before);
             QTRY_VERIFY(!find("snackText"));
+            if (what == "delete") // the keys are back on the reading brought back
+                QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
         } else {
             // A shortcut acts while its key is delivered: had it undone anything, it would show now.
             QCOMPARE(_app->app().history()->readings(), after);

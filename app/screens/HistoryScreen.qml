@@ -40,6 +40,15 @@ CardsPage {
         Repeater {
             id: rows
             model: readings
+            // The list is made anew with every change: the keys go back to the place they were
+            // in, on the reading that now stands there (after a delete, the next one; after an
+            // undo, the one brought back).
+            onItemRemoved: (index, item) => {
+                if (item.activeFocus) {
+                    screen.keysAt = index
+                    keysBack.restart()
+                }
+            }
             delegate: SwipeDelegate {
                 id: row
                 required property int index
@@ -171,6 +180,19 @@ CardsPage {
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
+        }
+    }
+
+    property int keysAt: -1
+    Timer {
+        id: keysBack
+        interval: 0
+        onTriggered: {
+            if (rows.count > 0)
+                screen.focusRow(Math.min(screen.keysAt, rows.count - 1))
+            else if (screen.visible)
+                screen.takeFocus()
+            screen.keysAt = -1
         }
     }
 
