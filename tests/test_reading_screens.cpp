@@ -699,8 +699,8 @@ private slots:
         if (what == "delete" || what == "clear") {
             QTRY_COMPARE(_app->app().history()->readings(), before);
             QTRY_VERIFY(!find("snackText"));
-            if (what == "delete") // the keys are back on the reading brought back
-                QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
+            // The keys are back on the first reading brought back.
+            QTRY_VERIFY(find("readingRow0")->hasActiveFocus());
         } else {
             // A shortcut acts while its key is delivered: had it undone anything, it would show now.
             QCOMPARE(_app->app().history()->readings(), after);

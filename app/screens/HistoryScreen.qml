@@ -49,6 +49,13 @@ CardsPage {
                     keysBack.restart()
                 }
             }
+            // Readings brought back to an empty list: the keys, left on the page, go to the first.
+            onItemAdded: index => {
+                if (index === 0 && screen.activeFocus) {
+                    screen.keysAt = 0
+                    keysBack.restart()
+                }
+            }
             delegate: SwipeDelegate {
                 id: row
                 required property int index
@@ -236,6 +243,8 @@ CardsPage {
         title: Tr.t("Clear all readings?")
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAccepted: readings.clear()
+        // "Clear all" has gone with the readings: the keys stay on the page.
+        onClosed: if (readings.count === 0) screen.takeFocus()
 
         background: Rectangle {
             color: Theme.surface
