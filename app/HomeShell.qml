@@ -22,6 +22,9 @@ T.Page {
     function moveKeys() {
         if ((rail.item as Item)?.activeFocus || (bar.item as Item)?.activeFocus)
             return
+        keysToSection()
+    }
+    function keysToSection() {
         const page = sectionLoaders[section].item as CardsPage
         keysWaitForSection = page === null
         if (page)
@@ -104,6 +107,7 @@ T.Page {
             Connections {
                 target: rail.item
                 function onPicked(index) { shell.app.section = index }
+                function onEntered() { shell.keysToSection() }
             }
         }
         Rectangle {
@@ -173,6 +177,7 @@ T.Page {
         Connections {
             target: bar.item
             function onPicked(index) { shell.app.section = index }
+            function onEntered() { shell.keysToSection() }
         }
     }
 }

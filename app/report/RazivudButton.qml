@@ -45,7 +45,17 @@ ColumnLayout {
         font.pixelSize: 12
         Layout.fillWidth: true
     }
+    // Once a report is saved, what can be done with it comes into sight.
+    PageScroll { id: scroll }
+    Connections {
+        target: reportState
+        function onMessageChanged() {
+            if (reportState.savedPath.length > 0)
+                scroll.show(savedRow)
+        }
+    }
     RowLayout {
+        id: savedRow
         visible: reportState.savedPath.length > 0
         spacing: 4
         HudButton {

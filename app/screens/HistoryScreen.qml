@@ -40,6 +40,22 @@ CardsPage {
         Repeater {
             id: rows
             model: readings
+            // The list is made anew with every change: the keys go back to the place they were
+            // in, on the reading that now stands there (after a delete, the next one; after an
+            // undo, the one brought back).
+            onItemRemoved: (index, item) => {
+                if (item.activeFocus) {
+                    screen.keysAt = index
+                    keysBack.restart()
+                }
+            }
+            // Readings brought back to an empty list: the keys, left on the page, go to the first.
+            onItemAdded: index => {
+                if (index === 0 && screen.activeFocus) {
+                    screen.keysAt = 0
+                    keysBack.restart()
+                }
+            }
             delegate: SwipeDelegate {
                 id: row
                 required property int index
@@ -98,10 +114,9 @@ CardsPage {
                     readings.removeAt(index)
                 }
 
-                // The keys: Enter opens, Delete deletes, the arrows move between readings and the
-                // menu key (or Shift+F10) opens the row's menu.
-                Keys.onReturnPressed: open()
-                Keys.onEnterPressed: open()
+                // The keys: Enter (or Space) opens, Delete deletes, the arrows move between readings
+                // and the menu key (or Shift+F10) opens the row's menu.
+                EnterKey.activates: true
                 Keys.onDeletePressed: readings.removeAt(index)
                 Keys.onUpPressed: screen.focusRow(index - 1)
                 Keys.onDownPressed: screen.focusRow(index + 1)
@@ -175,13 +190,22 @@ CardsPage {
         }
     }
 
-    // Moves the keys to the row at `index`, when there is one.
-    function focusRow(index: int) {
-        const target = rows.itemAt(index)
-        if (target) {
-            target.forceActiveFocus(Qt.TabFocusReason)
-            screen.bringIntoView(target)
+    property int keysAt: -1
+    Timer {
+        id: keysBack
+        interval: 0
+        onTriggered: {
+            if (rows.count > 0)
+                screen.focusRow(Math.min(screen.keysAt, rows.count - 1))
+            else if (screen.visible)
+                screen.takeFocus()
+            screen.keysAt = -1
         }
+    }
+
+    // Moves the keys to the row at `index`, when there is one; the page follows them.
+    function focusRow(index: int) {
+        rows.itemAt(index)?.forceActiveFocus(Qt.TabFocusReason)
     }
 
     HudMenu {
@@ -219,6 +243,8 @@ CardsPage {
         title: Tr.t("Clear all readings?")
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAccepted: readings.clear()
+        // "Clear all" has gone with the readings: the keys stay on the page.
+        onClosed: if (readings.count === 0) screen.takeFocus()
 
         background: Rectangle {
             color: Theme.surface

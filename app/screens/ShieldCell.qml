@@ -29,8 +29,7 @@ HudPanel {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label + ": " + name + " (" + english + ")"
-    Keys.onReturnPressed: cell.activated()
-    Keys.onEnterPressed: cell.activated()
+    EnterKey.activates: true
     Keys.onSpacePressed: cell.activated()
 
     ColumnLayout {

@@ -18,24 +18,39 @@ Item {
     property real cardWidth: 100
     signal tapped()
 
+    property string identity // which card, whatever the language
     // The face shows the card it was turned up with: a new card given while the face is up shows
-    // only once the card has turned its back to the viewer.
+    // only once the card has turned its back to the viewer. The same card in another language
+    // shows at once.
     readonly property bool faceShowing: v > 0.5
+    property string faceIdentity
     property string faceName
     property string faceRoman
     property string faceEmblem
     property bool faceReversed: false
     function takeFace() {
+        faceIdentity = identity
         faceName = name
         faceRoman = roman
         faceEmblem = emblem
         faceReversed = reversed
     }
+    // Once every field of the new values has arrived, whatever order they come in.
+    function renewFace() {
+        if (!faceShowing || identity === faceIdentity)
+            takeFace()
+    }
+    Timer {
+        id: renewTimer
+        interval: 0
+        onTriggered: card.renewFace()
+    }
     onFaceShowingChanged: if (!faceShowing) takeFace()
-    onNameChanged: if (!faceShowing) takeFace()
-    onRomanChanged: if (!faceShowing) takeFace()
-    onEmblemChanged: if (!faceShowing) takeFace()
-    onReversedChanged: if (!faceShowing) takeFace()
+    onIdentityChanged: renewTimer.restart()
+    onNameChanged: renewTimer.restart()
+    onRomanChanged: renewTimer.restart()
+    onEmblemChanged: renewTimer.restart()
+    onReversedChanged: renewTimer.restart()
 
     // 0 is back up, 1 face up.
     property real v: 0
@@ -52,8 +67,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: revealed ? position + ": " + name : position
     activeFocusOnTab: tappable
-    Keys.onSpacePressed: if (tappable) tapped()
-    Keys.onReturnPressed: if (tappable) tapped()
+    EnterKey.activates: true
+    Keys.onSpacePressed: event => {
+        event.accepted = tappable
+        if (tappable)
+            tapped()
+    }
 
     transform: Rotation {
         origin.x: card.width / 2

@@ -56,6 +56,7 @@ ColumnLayout {
                 required property string emblem
                 required property bool reversed
                 required property bool revealed
+                required property string identity
                 spacing: 0
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -79,6 +80,7 @@ ColumnLayout {
                     emblem: slot.emblem
                     reversed: slot.reversed
                     revealed: slot.revealed
+                    identity: slot.identity
                     tappable: result.canReveal && !slot.revealed
                     cardWidth: result.cardWidth
                     onTapped: result.revealOne(slot.index)

@@ -108,10 +108,11 @@ void HistoryListModel::removeAt(int row)
     const SavedReadingPtr removed = _rows[row];
     _history->remove(removed);
     QPointer<History> history = _history;
-    _app->messages().show(t(QStringLiteral("Reading deleted")), t(QStringLiteral("Undo")), [history, removed] {
-        if (history)
-            history->restore({ removed });
-    });
+    _app->messages().showUndo(
+        t(QStringLiteral("Reading deleted")), t(QStringLiteral("Undo")), [history, removed] {
+            if (history)
+                history->restore({ removed });
+        });
 }
 
 void HistoryListModel::clear()
@@ -121,10 +122,11 @@ void HistoryListModel::clear()
     const QList<SavedReadingPtr> removed = _history->readings();
     _history->clear();
     QPointer<History> history = _history;
-    _app->messages().show(t(QStringLiteral("All readings cleared")), t(QStringLiteral("Undo")), [history, removed] {
-        if (history)
-            history->restore(removed);
-    });
+    _app->messages().showUndo(
+        t(QStringLiteral("All readings cleared")), t(QStringLiteral("Undo")), [history, removed] {
+            if (history)
+                history->restore(removed);
+        });
 }
 
 QString HistoryListModel::readingTextAt(int row) const
@@ -133,7 +135,8 @@ QString HistoryListModel::readingTextAt(int row) const
         return {};
     const Cast& cast = *_rows[row]->cast;
     const ElvaneData& data = _app->data();
-    return cast.isTarot() ? tarotReading(cast.tarot(), data.tarotLens()) : ramalReading(cast.ramal(), data.ramalLens());
+    return cast.isTarot() ? tarotReading(cast.tarot(), data.tarotLens())
+                          : ramalReading(cast.ramal(), data.ramalLens());
 }
 
 void HistoryListModel::copyAt(int row)

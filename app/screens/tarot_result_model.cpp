@@ -46,8 +46,8 @@ void TarotResultModel::rebuild(const Cast* cast)
         const DrawnCard& card = c.card(i);
         const bool up = _revealed.contains(i);
         faceUp += up;
-        faces.append(
-            { t(card.position), t(card.name), card.roman, cardEmblem(card.name), card.reversed, up });
+        faces.append({ t(card.position), t(card.name), card.roman, cardEmblem(card.name), card.reversed, up,
+            card.name + (card.reversed ? QStringLiteral(" (reversed)") : QString()) });
         entries.append({ t(card.position) + QStringLiteral(": ") + t(card.name)
                 + (card.reversed ? QStringLiteral(" (") + t(QStringLiteral("reversed")) + QLatin1Char(')')
                                  : QString()),

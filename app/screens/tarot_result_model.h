@@ -39,6 +39,7 @@ struct TarotCardFace {
     Q_PROPERTY(QString emblem MEMBER emblem)
     Q_PROPERTY(bool reversed MEMBER reversed)
     Q_PROPERTY(bool revealed MEMBER revealed)
+    Q_PROPERTY(QString identity MEMBER identity)
 
 public:
     QString position; // translated
@@ -47,6 +48,8 @@ public:
     QString emblem;
     bool reversed = false;
     bool revealed = false;
+    // Which card this is in any language: its English name and whether it lies reversed.
+    QString identity;
 };
 
 // One line of the cards card: "Position: Card (reversed)" and the meaning below it.

@@ -2,6 +2,7 @@
 
 #include "elvane_app.h"
 
+#include <QKeySequence>
 #include <QQmlEngine>
 
 namespace elvane {
@@ -29,6 +30,24 @@ void Messages::show(
     const QString& text, const QString& action, Action onAction, std::chrono::milliseconds duration)
 {
     enqueue({ text, action, std::move(onAction), duration });
+}
+
+void Messages::showUndo(const QString& text, const QString& action, Action onUndo)
+{
+    enqueue({ text, action, std::move(onUndo), std::chrono::milliseconds(6000), true });
+}
+
+QString Messages::undoKeys()
+{
+    return QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+}
+
+QVariantList Messages::undoSequences()
+{
+    QVariantList sequences;
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Undo))
+        sequences.append(keys.toString(QKeySequence::PortableText));
+    return sequences;
 }
 
 void Messages::enqueue(Message message)

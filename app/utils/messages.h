@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <deque>
@@ -24,6 +25,9 @@ class Messages : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY currentChanged)
     Q_PROPERTY(QString action READ action NOTIFY currentChanged)
     Q_PROPERTY(bool persistent READ persistent NOTIFY currentChanged)
+    Q_PROPERTY(bool undoes READ undoes NOTIFY currentChanged)
+    Q_PROPERTY(QString undoKeys READ undoKeys CONSTANT)
+    Q_PROPERTY(QVariantList undoSequences READ undoSequences CONSTANT)
 
 public:
     using Action = std::function<void()>;
@@ -40,12 +44,20 @@ public:
     QString text() const { return _current.text; }
     QString action() const { return _current.action; }
     bool persistent() const { return _current.duration == kUntilAnswered; }
+    // Whether the shown message's action undoes what was just done, so the Undo keys answer it.
+    bool undoes() const { return _current.undoes; }
+    // The Undo keys as the platform writes them ("Ctrl+Z").
+    static QString undoKeys();
+    // The same keys for a Shortcut's sequences.
+    static QVariantList undoSequences();
 
     // A plain message, already translated.
     Q_INVOKABLE void show(const QString& text);
     // A message with an action (its label already translated) that runs `onAction` when pressed.
     void show(const QString& text, const QString& action, Action onAction,
         std::chrono::milliseconds duration = std::chrono::milliseconds(6000));
+    // A message whose action (its label already translated) undoes what was just done.
+    void showUndo(const QString& text, const QString& action, Action onUndo);
 
     // The user pressed the shown message's action, or closed the message.
     Q_INVOKABLE void triggerAction();
@@ -60,6 +72,7 @@ private:
         QString action;
         Action onAction;
         std::chrono::milliseconds duration { kShortTime };
+        bool undoes = false;
     };
     void enqueue(Message message);
     void next();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Elvane
 
 // A scrolling page of cards: one column, centred, at most 900 wide, 16 from the edges,
 // 14 after each card.
@@ -12,25 +13,24 @@ Flickable {
     // What takes the keys when the page is shown; the page itself when none is given.
     property Item firstFocus: null
 
+    // The keys arrive as if moved there by Tab, so a control shows its focus ring: nothing else
+    // would tell where they went.
     function takeFocus() {
-        (firstFocus ? firstFocus : page).forceActiveFocus()
+        (firstFocus ? firstFocus : page).forceActiveFocus(Qt.TabFocusReason)
     }
     // Scrolls, once the page is laid out, so that `item` (a piece of the page) stands near the top,
     // or as far as the page goes.
     function bringIntoView(item: Item) {
-        scrollTarget = item
-        scrollTimer.restart()
+        scroll.lead(item)
     }
-    property Item scrollTarget: null
-    Timer {
-        id: scrollTimer
-        interval: 0
-        onTriggered: {
-            if (!page.scrollTarget)
-                return
-            const y = page.scrollTarget.mapToItem(column, 0, 0).y + column.y - 16
-            page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height))
-        }
+    // Scrolls as little as needed for `item` to show whole, once it is laid out.
+    function showWhole(item: Item) {
+        scroll.show(item)
+    }
+    // Also keeps the control that has the keys in sight.
+    PageScroll {
+        id: scroll
+        page: page
     }
 
     contentWidth: width

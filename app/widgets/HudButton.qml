@@ -23,6 +23,7 @@ T.Button {
     property bool busy: false
 
     hoverEnabled: true
+    EnterKey.activates: true
     Accessible.name: text
     padding: 12
     leftPadding: 18

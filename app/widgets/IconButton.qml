@@ -16,6 +16,7 @@ T.ToolButton {
     implicitHeight: 40
     padding: 0
     hoverEnabled: true
+    EnterKey.activates: true
     Accessible.name: tip
     Accessible.role: Accessible.Button
 

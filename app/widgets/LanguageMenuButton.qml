@@ -9,6 +9,7 @@ ToolButton {
     objectName: "languageButton"
 
     Accessible.name: Tr.t("Language")
+    EnterKey.activates: true
     HudToolTip {
         visible: button.hovered && !(menuLoader.item && (menuLoader.item as LanguageMenu).visible) // not over the open menu
         text: Tr.t("Language")

@@ -6,17 +6,21 @@ import QtQuick.Templates as T
 import Elvane
 
 // The bottom bar of narrow windows: the three sections side by side. One stop for Tab; the arrow
-// keys move between the destinations.
+// keys move between the destinations, Enter or Space goes on into the one shown.
 FocusScope {
     id: bar
 
     required property var destinations
     property int currentIndex: 0
     signal picked(int index)
+    // Enter or Space: the keys go on into the section shown.
+    signal entered()
 
     implicitHeight: 72
     activeFocusOnTab: true
     Accessible.role: Accessible.PageTabList
+    EnterKey.activates: true
+    Keys.onSpacePressed: bar.entered()
     Keys.onLeftPressed: bar.picked(Math.max(0, bar.currentIndex - 1))
     Keys.onRightPressed: bar.picked(Math.min(bar.destinations.length - 1, bar.currentIndex + 1))
 

@@ -5,17 +5,21 @@ import QtQuick.Templates as T
 import Elvane
 
 // The side rail of wide windows: one destination per section, labels always shown. One stop for
-// Tab; the arrow keys move between the destinations.
+// Tab; the arrow keys move between the destinations, Enter or Space goes on into the one shown.
 FocusScope {
     id: rail
 
     required property var destinations
     property int currentIndex: 0
     signal picked(int index)
+    // Enter or Space: the keys go on into the section shown.
+    signal entered()
 
     implicitWidth: 96
     activeFocusOnTab: true
     Accessible.role: Accessible.PageTabList
+    EnterKey.activates: true
+    Keys.onSpacePressed: rail.entered()
     Keys.onUpPressed: rail.picked(Math.max(0, rail.currentIndex - 1))
     Keys.onDownPressed: rail.picked(Math.min(rail.destinations.length - 1, rail.currentIndex + 1))
 

@@ -20,6 +20,12 @@ Popup {
     // The message waiting behind this one takes its place; a close from outside ends it.
     onClosed: if (Messages.showing) Messages.dismiss()
 
+    Shortcut {
+        sequences: Messages.undoSequences
+        enabled: Messages.showing && Messages.undoes
+        onActivated: Messages.triggerAction()
+    }
+
     background: Rectangle {
         color: Theme.snackBar
         radius: 12
@@ -42,7 +48,26 @@ Popup {
             kind: HudButton.Text
             text: Messages.action
             padding: 6
+            Accessible.description: Messages.undoes ? Messages.undoKeys : ""
             onClicked: Messages.triggerAction()
+        }
+        // The keys that answer an Undo from anywhere, since the message itself takes no focus.
+        Label {
+            objectName: "snackKeys"
+            visible: Messages.undoes
+            text: Messages.undoKeys
+            textFormat: Text.PlainText
+            color: Theme.muted
+            font.pixelSize: 12
+            padding: 4
+            leftPadding: 6
+            rightPadding: 6
+            background: Rectangle {
+                color: "transparent"
+                radius: 6
+                border.color: Theme.alpha(Theme.muted, 0.6)
+            }
+            Layout.rightMargin: Messages.persistent ? 0 : 8
         }
         IconButton {
             objectName: "snackClose"

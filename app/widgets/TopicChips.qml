@@ -27,6 +27,7 @@ Flow {
             checkable: false
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
+            EnterKey.activates: true
             text: Tr.t(modelData)
             Accessible.role: Accessible.RadioButton
             Accessible.checked: selected

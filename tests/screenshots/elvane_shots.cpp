@@ -337,6 +337,35 @@ int main(int argc, char* argv[])
             app.showSection(ElvaneApp::Tarot);
             scrollTo(720);
             click("copyButton");
+        } else if (scene == "tarot-drawn") {
+            // Drawn with Enter in the question field: the page brings the cards and "Reveal all"
+            // into sight by itself.
+            app.showSection(ElvaneApp::Tarot);
+            scrollTo(0);
+            click("questionField");
+            QTest::keyClick(&view, Qt::Key_Return);
+        } else if (scene == "report-saved") {
+            // The report made with Enter on its button at the bottom of the window: the Open /
+            // Show in folder row comes into sight by itself.
+            if (find("figureCardClose"))
+                click("figureCardClose");
+            app.showSection(ElvaneApp::Ramal);
+            settle(300);
+            if (!find("reportButton"))
+                click("castButton");
+            QQuickItem* button = find("reportButton");
+            for (QQuickItem* page = button->parentItem(); page; page = page->parentItem()) {
+                if (page->inherits("QQuickFlickable")) {
+                    const qreal bottom = button->mapToItem(page->childItems().value(0), QPointF(0, button->height())).y();
+                    page->setProperty("contentY", bottom - page->height() + 4);
+                    break;
+                }
+            }
+            settle(300);
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&view, Qt::Key_Return);
+            if (!QTest::qWaitFor([&] { return find("reportMessage") != nullptr; }, 15000))
+                qWarning("the report did not answer");
         } else if (scene == "ramal-cast") {
             app.showSection(ElvaneApp::Ramal);
             settle(300);
