@@ -125,6 +125,51 @@ private slots:
         QCOMPARE(cards->x(), (page->width() - cards->width()) / 2);
     }
 
+    // In a window as narrow as a phone's, the ask card's field, chips and button stay inside
+    // the card, whichever language makes the button's label long.
+    void askCardsFitANarrowWindow_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Tarot, Tamil") << "ta" << int(ElvaneApp::Tarot) << "drawButton";
+        QTest::newRow("Ramal, Tamil") << "ta" << int(ElvaneApp::Ramal) << "castButton";
+        QTest::newRow("Tarot, Malayalam") << "ml" << int(ElvaneApp::Tarot) << "drawButton";
+    }
+
+    void askCardsFitANarrowWindow()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, section);
+        QFETCH(QString, button);
+        setLang(lang);
+        _app->app().showSection(ElvaneApp::Section(section));
+        showAt(300, 800); // as 600 wide at a page zoom of 200 %
+        QQuickItem* pressed = nullptr;
+        QTRY_VERIFY((pressed = find(button)) && pressed->isVisible());
+        QQuickItem* card = pressed->parentItem();
+        while (card && !QString::fromLatin1(card->metaObject()->className()).startsWith("SectionCard"))
+            card = card->parentItem();
+        QVERIFY(card);
+        const auto inside = [card](QQuickItem* item) {
+            const QRectF rect = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+            return rect.left() >= 0 && rect.right() <= card->width() + 0.5;
+        };
+        QTRY_VERIFY2(inside(pressed),
+            qPrintable(QStringLiteral("%1 wide at %2 in a card %3 wide")
+                           .arg(pressed->width())
+                           .arg(pressed->mapToItem(card, QPointF(0, 0)).x())
+                           .arg(card->width())));
+        QQuickItem* field = findIn(card, "questionField");
+        QVERIFY(field);
+        QVERIFY(inside(field));
+        QQuickItem* chip = findIn(card, "topic_Love");
+        QVERIFY(chip);
+        const auto chips = chip->parentItem()->childItems();
+        for (QQuickItem* each : chips)
+            QVERIFY2(!each->isVisible() || inside(each), qPrintable(each->objectName()));
+    }
+
     void ramalCastShowsTheResultAndKeepsItAcrossSections()
     {
         _app->app().showSection(ElvaneApp::Ramal);

@@ -50,6 +50,10 @@ CardsPage {
             text: screenState.hasCast ? Tr.t("Cast again") : Tr.t("Cast the figures")
             iconName: "grain"
             Layout.topMargin: 12
+            // Its own width, but no wider than the card: a long label elides in a narrow window
+            // instead of pushing the card's whole column past its edge.
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             onClicked: if (screen.visible && screenState.cast(question.text)) screen.showResult()
         }
     }

@@ -50,6 +50,10 @@ CardsPage {
             text: screenState.hasCast ? Tr.t("Draw again") : Tr.t("Draw three cards")
             iconName: "auto_awesome"
             Layout.topMargin: 12
+            // Its own width, but no wider than the card: a long label elides in a narrow window
+            // instead of pushing the card's whole column past its edge.
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             onClicked: if (screen.visible && screenState.draw(question.text)) screen.showResult()
         }
     }
