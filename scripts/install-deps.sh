@@ -25,6 +25,8 @@ packages=(
   # shaders; under Wine its window is typed into (xdotool), found (xwininfo) and photographed
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-shader-baker qt6-shadertools-dev
   xdotool x11-utils imagemagick
+  # The Windows installer
+  nsis
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
 )

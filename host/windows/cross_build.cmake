@@ -67,3 +67,13 @@ foreach(case start reading second)
     set_tests_properties(windows_app_${case} PROPERTIES SKIP_RETURN_CODE 77
         RESOURCE_LOCK windows_app_prefix TIMEOUT 600)
 endforeach()
+
+# The installer made from that folder (scripts/windows/installer.sh), in a prefix of its own:
+# installed silently, started to its first frame, uninstalled without leftovers.
+set(ELVANE_WINDOWS_SETUP ${CMAKE_SOURCE_DIR}/build-windows/TALVEN-Elvane-${ELVANE_VERSION}-setup.exe
+    CACHE FILEPATH "The Windows installer that the Wine tests install")
+add_test(NAME windows_app_installer
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/wine_app.sh installer ${ELVANE_WINDOWS_APP_FOLDER}
+        ${CMAKE_BINARY_DIR}/windows-app/wineprefix-installer ${windows_tests} ${ELVANE_WINDOWS_SETUP})
+set_tests_properties(windows_app_installer PROPERTIES SKIP_RETURN_CODE 77
+    RESOURCE_LOCK windows_app_installer_prefix TIMEOUT 600)

@@ -2,8 +2,9 @@
 # Runs the real Windows app (the Qt build's installed folder) under Wine on a private Xvfb display,
 # as a user would, and checks what a user would see of it from outside: its window, its saved
 # readings in %APPDATA% inside the prefix, its exit code.
-#   wine_app.sh CASE FOLDER PREFIX TOOLS
-# CASE is start, reading or second; FOLDER is what `cmake --install build-windows --prefix FOLDER`
+#   wine_app.sh CASE FOLDER PREFIX TOOLS [SETUP]
+# CASE is start, reading, second or installer (which installs SETUP silently, starts the installed
+# program and uninstalls it); FOLDER is what `cmake --install build-windows --prefix FOLDER`
 # made; PREFIX the Wine prefix (made when missing); TOOLS the folder with app_window.exe.
 # Exits 77 (skipped) when FOLDER holds no app: the Windows build is made by scripts/test.sh.
 set -euo pipefail
@@ -11,9 +12,14 @@ case_name=$1
 folder=$2
 export WINEPREFIX=$3
 tools=$4
+setup=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$folder/elvane_desk.exe" ]; then
   echo "no Windows app in $folder: build it with the windows preset and install it there" >&2
+  exit 77
+fi
+if [ "$case_name" = installer ] && [ ! -f "$setup" ]; then
+  echo "no installer $setup: make it with scripts/windows/installer.sh" >&2
   exit 77
 fi
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -38,7 +44,11 @@ done
 store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
 rm -rf "$store"
 mkdir -p "$store"
+programs=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs
+rm -rf "$programs/TALVEN Elvane"
 export ELVANE_TEST_FOLDER=$folder ELVANE_TEST_TOOLS=$tools ELVANE_TEST_STORE=$store
+export ELVANE_TEST_SETUP=$setup ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
+export ELVANE_TEST_MENU="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TALVEN Elvane.lnk"
 
 # Everything of one case on one display: the app, its second start and the tool that watches it.
 exec xvfb-run -a -s "-screen 0 1400x900x24" bash -euo pipefail -c '
@@ -48,7 +58,7 @@ window() { timeout 120 wine "$ELVANE_TEST_TOOLS/app_window.exe" "$@"; }
 # Qt variables do not cross into Wine: the Windows side sets its own. Wine draws the app with the
 # software renderer in the runner'\''s child window.
 start_app() {
-  (cd "$ELVANE_TEST_FOLDER" && exec wine cmd /c "set QT_QUICK_BACKEND=software&& elvane_desk.exe") &
+  (cd "${1:-$ELVANE_TEST_FOLDER}" && exec wine cmd /c "set QT_QUICK_BACKEND=software&& elvane_desk.exe") &
   app=$!
 }
 
@@ -122,6 +132,29 @@ second)
   window restored 30 || fail "the second start did not bring the first window forward"
   app=$first
   closed
+  ;;
+installer)
+  key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALVEN Elvane"
+  timeout 300 wine "$ELVANE_TEST_SETUP" /S || fail "the silent installation ended with $?"
+  [ -f "$ELVANE_TEST_INSTALLED/elvane_desk.exe" ] || fail "nothing installed into the programs folder"
+  # The same files as the program folder (and the update archive made from it), plus the uninstaller.
+  listing() { (cd "$1" && find . -type f | sort); }
+  diff <( (listing "$ELVANE_TEST_FOLDER"; echo ./Uninstall.exe) | sort) <(listing "$ELVANE_TEST_INSTALLED") \
+    || fail "the installed files differ from the program folder"
+  [ -f "$ELVANE_TEST_MENU" ] || fail "no Start-menu entry"
+  wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
+  start_app "$ELVANE_TEST_INSTALLED"
+  shown "the installed program"
+  closed
+  # The uninstaller copies itself away and ends at once; its copy removes the folder.
+  timeout 120 wine "$ELVANE_TEST_INSTALLED/Uninstall.exe" /S || fail "the uninstaller ended with $?"
+  for _ in $(seq 1 600); do
+    [ -e "$ELVANE_TEST_INSTALLED" ] || break
+    sleep 0.1
+  done
+  [ ! -e "$ELVANE_TEST_INSTALLED" ] || fail "the program folder is left after uninstalling"
+  [ ! -e "$ELVANE_TEST_MENU" ] || fail "the Start-menu entry is left after uninstalling"
+  if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall key is left"; fi
   ;;
 *)
   fail "unknown case $0"
