@@ -28,8 +28,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 
 # Wine would add the Linux system's fonts through fontconfig; Wine's GDI gives broken metrics for
 # the colour emoji font among them, which crashes Qt's font engine. An empty configuration leaves
-# the prefix's own Fonts folder, as on a Windows machine.
-export FONTCONFIG_FILE=$WINEPREFIX/../wine-fonts.conf
+# the prefix's own Fonts folder, as on a Windows machine. One file per prefix: the cases of two
+# prefixes run side by side.
+export FONTCONFIG_FILE=$WINEPREFIX-fonts.conf
 printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n' \
   >"$FONTCONFIG_FILE"
 
