@@ -22,7 +22,12 @@ namespace {
 QStringList fontFallbacks()
 {
 #ifdef Q_OS_WIN
-    return { QStringLiteral("Segoe UI"), QStringLiteral("Nirmala UI"), QStringLiteral("Segoe UI Emoji") };
+    // Windows' own faces first: Segoe UI for Latin, Nirmala UI for every Indian script. Where they
+    // are missing (Wine, a trimmed Windows) Noto Sans, if the user installed it, comes before the
+    // system's last resort, a serif face there; the other scripts find their Noto faces by the
+    // font merging of the platform.
+    return { QStringLiteral("Segoe UI"), QStringLiteral("Nirmala UI"), QStringLiteral("Noto Sans"),
+        QStringLiteral("Segoe UI Emoji") };
 #else
     // The colour emoji font comes before the symbol fonts that the system would pick,
     // so emoji inside texts are drawn in colour.

@@ -21,6 +21,12 @@ packages=(
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian strace
   # The Windows runner: cross compiler, the icon's tools, and Wine to test it
   g++-mingw-w64-x86-64-win32 icoutils wine wine64
+  # The Windows app over Qt for Windows: the posix-thread cross compiler, Qt's host tools for its
+  # shaders; under Wine its window is typed into (xdotool), found (xwininfo) and photographed
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-shader-baker qt6-shadertools-dev
+  xdotool x11-utils imagemagick
+  # The Windows installer
+  nsis
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
 )

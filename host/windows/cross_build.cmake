@@ -48,3 +48,32 @@ foreach(case start dpi theme fails debugger resources)
 endforeach()
 set_tests_properties(${windows_runner_tests} PROPERTIES FIXTURES_REQUIRED windows_prefix
     RESOURCE_LOCK windows_prefix TIMEOUT 180)
+
+# The real app, the Qt build of the `windows` preset, installed into a folder as a user gets it.
+# scripts/test.sh makes it before the tests; without it these tests are skipped.
+find_program(ELVANE_XDOTOOL xdotool)
+if(NOT ELVANE_XDOTOOL)
+    message(STATUS "xdotool not found: the Windows app is not tested under Wine")
+    return()
+endif()
+set(ELVANE_WINDOWS_APP_FOLDER ${CMAKE_SOURCE_DIR}/build-windows/folder
+    CACHE PATH "The installed Windows app that the Wine tests start")
+set(windows_app_prefix ${CMAKE_BINARY_DIR}/windows-app/wineprefix)
+foreach(case start reading second)
+    add_test(NAME windows_app_${case}
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/wine_app.sh ${case} ${ELVANE_WINDOWS_APP_FOLDER}
+            ${windows_app_prefix} ${windows_tests})
+    # One prefix, its store emptied by each case in turn; Wine's first start in it is slow.
+    set_tests_properties(windows_app_${case} PROPERTIES SKIP_RETURN_CODE 77
+        RESOURCE_LOCK windows_app_prefix TIMEOUT 600)
+endforeach()
+
+# The installer made from that folder (scripts/windows/installer.sh), in a prefix of its own:
+# installed silently, started to its first frame, uninstalled without leftovers.
+set(ELVANE_WINDOWS_SETUP ${CMAKE_SOURCE_DIR}/build-windows/TALVEN-Elvane-${ELVANE_VERSION}-setup.exe
+    CACHE FILEPATH "The Windows installer that the Wine tests install")
+add_test(NAME windows_app_installer
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/wine_app.sh installer ${ELVANE_WINDOWS_APP_FOLDER}
+        ${CMAKE_BINARY_DIR}/windows-app/wineprefix-installer ${windows_tests} ${ELVANE_WINDOWS_SETUP})
+set_tests_properties(windows_app_installer PROPERTIES SKIP_RETURN_CODE 77
+    RESOURCE_LOCK windows_app_installer_prefix TIMEOUT 600)

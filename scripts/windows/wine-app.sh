@@ -25,8 +25,8 @@ printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontco
 export FONTCONFIG_FILE=$fontconfig
 
 "$root/host/windows/tests/wine_run.sh" init "$WINEPREFIX"
-# The faces a Windows 10 user has, Segoe UI and Nirmala UI, stand in as Noto: Latin under Segoe
-# UI's name (a substitute in the registry), and the Indian scripts found by Qt's font merging.
+# A Windows 10 user has Segoe UI and Nirmala UI, which Wine has not; the app then asks for Noto
+# Sans, and Qt's font merging finds the Noto faces of the Indian scripts.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 for face in NotoSans NotoSansDevanagari NotoSansTamil; do
   for weight in Regular Bold; do
@@ -48,8 +48,6 @@ esac
 # Xvfb has no window manager; the window's title is looked up in the display's tree.
 xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
   set -u
-  wine reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes" \
-    /v "Segoe UI" /t REG_SZ /d "Noto Sans" /f >/dev/null
   cd "$1"
   wine cmd /c "$4" &
   app=$!
