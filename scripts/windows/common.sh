@@ -9,7 +9,8 @@
 ELVANE_WIN_CACHE=${ELVANE_WIN_CACHE:-/var/cache/elvane-windows}
 ELVANE_WIN_SDK=${ELVANE_WIN_SDK:-/work/shared/windows-sdk}
 ELVANE_WIN_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ELVANE_WIN_TOOLCHAIN=$ELVANE_WIN_SCRIPTS/mingw64-posix.cmake
+# The toolchain Qt for Windows was built with, kept beside its build script.
+ELVANE_WIN_TOOLCHAIN=$ELVANE_WIN_SCRIPTS/qt/mingw64-posix.cmake
 # Debian's posix-thread compiler: QCoro and the app need std::thread and std::mutex.
 ELVANE_WIN_TRIPLET=x86_64-w64-mingw32
 ELVANE_WIN_JOBS=${ELVANE_WIN_JOBS:-$(nproc)}

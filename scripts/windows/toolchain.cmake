@@ -28,7 +28,7 @@ foreach(folder IN ITEMS "${ELVANE_WIN_QT}" "${ELVANE_WIN_QCORO}" "${ELVANE_WIN_O
     endif()
 endforeach()
 
-set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw64-posix.cmake")
+set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/qt/mingw64-posix.cmake")
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 # Searched as roots of their own, as the Qt prefix is, so nothing of the Linux system is found.
