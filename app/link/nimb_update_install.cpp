@@ -24,6 +24,7 @@ namespace {
 
 const QString kScriptName = kNimbAppId + QStringLiteral("_apply.ps1");
 const QString kWorkName = QStringLiteral("unpacked_") + kNimbAppId;
+const QString kOwnPrefix = kNimbAppId + QLatin1Char('-');
 
 NimbUpdates& updates()
 {
@@ -35,12 +36,19 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// Our archives are named "elvane-….zip"; the clean-up treats every name with that start as ours.
+bool isOwnArchiveName(const QString& name)
+{
+    return name.size() > kOwnPrefix.size() + 4 && name.startsWith(kOwnPrefix)
+        && name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+}
+
 // Removes this app's older update files (archives of other builds, stale partial archives,
 // logs) beside the archive about to be downloaded; scripts stay, and so do the files of any
 // other download under way.
 void cleanUp(const QString& folder, const QString& archiveName, const QStringList& busy)
 {
-    const QString prefix = kNimbAppId + QLatin1Char('-');
+    const QString& prefix = kOwnPrefix;
     const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
@@ -56,10 +64,13 @@ void cleanUp(const QString& folder, const QString& archiveName, const QStringLis
 }
 
 // An archive that failed its check is never installed: it goes, and so does the record and
-// the exit hook that would install it, so that the next check downloads it again.
+// the exit hook that would install it, so that the next check downloads it again. The record
+// is outside data (a restored or edited preferences file), so the file goes only when it is
+// one of our archives; any other file it names is left alone.
 void discard(const NimbArchive& archive)
 {
-    QFile::remove(archive.path);
+    if (nimbIsOwnArchive(archive.path))
+        QFile::remove(archive.path);
     if (auto* preferences = nimbFamily().preferences()) {
         const auto stored = preferences->text(kNimbUpdateReadyKey);
         const auto record = stored ? parseJson(stored->toUtf8(), jsonLimits::updateRecord) : std::nullopt;
@@ -155,6 +166,20 @@ QString nimbUpdateFolder()
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+bool nimbIsOwnArchive(const QString& path)
+{
+    const QString folder = nimbUpdateFolder();
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || file.isDir() || !isOwnArchiveName(file.fileName()))
+        return false;
+    // Compared once every link and ".." step is resolved: "nimb_updates/../x" or a linked
+    // folder elsewhere is not the updates folder.
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return !parent.isEmpty() && parent == QFileInfo(folder).canonicalFilePath();
+}
+
 QCoro::Task<QString> _dir()
 {
     co_return nimbUpdateFolder();
@@ -168,7 +193,7 @@ QString nimbArchiveName(const QUrl& url)
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !nimbIsPortableName(name)
-        || name.compare(kScriptName, Qt::CaseInsensitive) == 0)
+        || name.compare(kScriptName, Qt::CaseInsensitive) == 0 || !isOwnArchiveName(name))
         return {};
     return name;
 }
@@ -209,7 +234,8 @@ QCoro::Task<bool> _pendingWindows(QPointer<QObject> context, PreferencesStore& p
     const auto archive = record ? NimbArchive::fromRecord(*record) : std::nullopt;
     if (!archive)
         co_return false; // unreadable: left for a later start, never acted on
-    if (archive->build <= kElvaneBuild || archive->path.isEmpty() || !QFileInfo(archive->path).isFile()) {
+    if (archive->build <= kElvaneBuild || !nimbIsOwnArchive(archive->path)
+        || !QFileInfo(archive->path).isFile()) {
         preferences.remove(kNimbUpdateReadyKey); // stale: taken effect, or its archive is gone
         co_return false;
     }

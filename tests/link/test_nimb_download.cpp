@@ -205,6 +205,12 @@ private slots:
                                 << "";
         QTest::newRow("the script's own name") << "https://cdn.example/elvane_apply.ps1"
                                                << "";
+        QTest::newRow("another app's archive") << "https://cdn.example/kalendo-491500.zip"
+                                               << "";
+        QTest::newRow("not an archive") << "https://cdn.example/elvane-491486.exe"
+                                        << "";
+        QTest::newRow("the prefix alone") << "https://cdn.example/elvane-.zip"
+                                          << "";
     }
 
     void archiveNameIsTheLastPlainSegment()
@@ -467,6 +473,46 @@ private slots:
         if (state == "changed")
             expected << "The update could not be installed — it will be downloaded again.";
         QTRY_COMPARE_WITH_TIMEOUT(_shown, expected, 5000);
+    }
+
+    // The ready record is read back from the preferences file, which anyone may restore or
+    // edit: whatever file it names, only our own archive in the update folder is ever deleted.
+    void aReadyRecordDeletesNoFileThatIsNotOurs_data()
+    {
+        QTest::addColumn<QString>("named"); // the recorded path, inside the temporary folder
+        QTest::addColumn<QString>("real"); // the file that path reaches
+        QTest::newRow("the preferences file") << "settings/elvane.json"
+                                              << "settings/elvane.json";
+        QTest::newRow("our name outside the folder") << "elvane-491486.zip"
+                                                     << "elvane-491486.zip";
+        QTest::newRow("a parent step") << "nimb_updates/../elvane-491486.zip"
+                                       << "elvane-491486.zip";
+        QTest::newRow("another name inside") << "nimb_updates/notes.zip"
+                                             << "nimb_updates/notes.zip";
+        QTest::newRow("another app's archive") << "nimb_updates/kalendo-491500.zip"
+                                               << "nimb_updates/kalendo-491500.zip";
+        QTest::newRow("the script") << "nimb_updates/elvane_apply.ps1"
+                                    << "nimb_updates/elvane_apply.ps1";
+    }
+
+    void aReadyRecordDeletesNoFileThatIsNotOurs()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, real);
+        QVERIFY(QDir().mkpath(folder()));
+        const QString path = _temp->filePath(named);
+        const QString file = _temp->filePath(real);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        writeFile(file, "the user's own file");
+        const NimbArchive archive { path, _build.build, offer().seal };
+        preferences().setText(kNimbUpdateReadyKey, qtext(archive.toRecord().dump()));
+
+        QObject screen;
+        QCOMPARE(finish(_pendingWindows(&screen, preferences()), 10000), std::optional(false));
+        QVERIFY(!preferences().text(kNimbUpdateReadyKey)); // not ours: stale
+        QCOMPARE(_applyWindowsNow(archive, true), NimbApplyResult::NotGenuine);
+        QVERIFY(_platform->started.isEmpty());
+        QCOMPARE(readBytes(file), QByteArray("the user's own file"));
     }
 
     void installingWritesTheScriptAndStartsPowerShellDetached()
