@@ -78,6 +78,29 @@ ObservableValue& nimbContentVersion()
     return nimbFamily().contentVersion();
 }
 
+std::optional<QString> nimbContentRequestPath(const QString& path)
+{
+    // Servers and proxies decode again what they forward: "%252E%252E" is ".." two hops on.
+    QString decoded = path;
+    for (int round = 0; round < 8; ++round) {
+        const QString next = QUrl::fromPercentEncoding(decoded.toUtf8());
+        if (next == decoded)
+            break;
+        decoded = next;
+    }
+    if (decoded.isEmpty() || decoded.contains(QLatin1Char('%')))
+        return std::nullopt; // still encoded after every round, or a lone "%": no plain path
+    for (const QChar c : decoded) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('\\'))
+            return std::nullopt;
+    }
+    const QStringList steps = decoded.split(QLatin1Char('/'));
+    for (const QString& step : steps) {
+        if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String(".."))
+            return std::nullopt;
+    }
+    return path;
+}
 
 QString nimbContentFolder()
 {
@@ -130,7 +153,10 @@ QCoro::Task<int> NimbContent::_run()
         const qint64 announced = bytes.is_number() ? nimbTruncated(bytes.get<double>()) : -1;
         if (announced < 0 || announced > jsonLimits::contentFile.bytes)
             continue;
-        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
+        const auto path = nimbContentRequestPath(textOf(member(entry, "path")));
+        if (!path)
+            continue; // asked for nowhere: a dot step would reach other endpoints of the server
+        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + *path);
         // Reading stops as soon as the body passes its announced length.
         const auto body = co_await _api.fetch(*client, url, 90s, announced);
         if (!body || body->size() != announced)

@@ -50,6 +50,11 @@ bool nimbIsPortableName(const QString& name);
 // portable name.
 std::optional<QString> nimbContentPath(const QString& folder, const QString& key);
 
+// A manifest entry's "path" as it is asked for below the content address, or nothing for one
+// that could leave it: empty, with an empty, "." or ".." step (also percent-encoded, however
+// often), a backslash or a control character.
+std::optional<QString> nimbContentRequestPath(const QString& path);
+
 // This app's content folder: "nimb_content" in its application-support folder.
 QString nimbContentFolder();
 

@@ -316,6 +316,51 @@ private slots:
         QCOMPARE_SAVED(f.savedVersions(), R"({"inside.json":491486})");
     }
 
+    // A manifest's "path" is joined to the content address: a dot step in any spelling would
+    // make the refresh ask for other endpoints of the server, so such a path is never asked for.
+    void asksForNoPathWithADotStep_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("plain") << "v2/a.json" << true;
+        QTest::newRow("dots inside a name") << "a..b/c..json" << true;
+        QTest::newRow("encoded letter") << "v2/%61.json" << true;
+        QTest::newRow("parent") << "../../../api/v1/help/ticket" << false;
+        QTest::newRow("parent further in") << "v2/../../../api/v1/help/ticket" << false;
+        QTest::newRow("parent at the end") << "v2/.." << false;
+        QTest::newRow("current") << "./a.json" << false;
+        QTest::newRow("encoded dots") << "%2e%2E/%2E%2e/api/v1/help/ticket" << false;
+        QTest::newRow("one dot encoded") << ".%2e/api/v1/help/ticket" << false;
+        QTest::newRow("encoded twice") << "%252E%252E/api/v1/help/ticket" << false;
+        QTest::newRow("encoded slash") << "..%2F..%2Fapi/v1/help/ticket" << false;
+        QTest::newRow("backslash") << "..\\..\\api/v1/help/ticket" << false;
+        QTest::newRow("encoded backslash") << "..%5C..%5Capi" << false;
+        QTest::newRow("absolute") << "/api/v1/help/ticket" << false;
+        QTest::newRow("empty step") << "v2//a.json" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("control character") << "v2/a%0A.json" << false;
+    }
+
+    void asksForNoPathWithADotStep()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, asked);
+        Fixture f;
+        QVERIFY(f.family.started);
+        const std::string body = R"({"x":1})";
+        const std::string good = R"({"good":true})";
+        f.serve({ { "a.json", fileEntry(path.toStdString(), body) },
+                    { "good.json", fileEntry("good.json", good) } },
+            { { "good.json", good } });
+        f.family.server->setAnswer(
+            kBase + QUrl::fromPercentEncoding(path.toUtf8()).toStdString(), answerWith(body));
+        QCOMPARE(finish(f.content.refresh()), std::optional(asked ? 2 : 1));
+        // The manifest, the good file and, only for a plain path, that file: nothing else.
+        QCOMPARE(f.family.server->requests().size(), size_t(asked ? 3 : 2));
+        QCOMPARE(
+            filesIn(f.folder), asked ? QStringList({ "a.json", "good.json" }) : QStringList { "good.json" });
+    }
+
     void aManifestThatFailsChangesNothing_data()
     {
         QTest::addColumn<QString>("manifest");
