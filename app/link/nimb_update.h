@@ -42,7 +42,8 @@ struct NimbUpdate {
 std::optional<NimbUpdate> nimbOffer(const NimbApp& appEntry, qint64 installedBuild);
 
 // This app's offer from the current registry (fetched anew with `force`); none on a system that
-// takes no Windows builds. Throws like nimbOffer for a malformed entry.
+// takes no Windows builds or in a build without the family's key. Throws like nimbOffer for a malformed
+// entry.
 QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force = false);
 
 // A check for this app's offer, which tells a registry that could not be fetched apart from one
@@ -128,6 +129,9 @@ public:
 
     NimbPlatform& platform() { return _platform; }
     const QByteArray& publicKey() const { return _publicKey; }
+    // A build made without the family's key can prove no archive genuine, so it offers nothing
+    // and downloads nothing.
+    bool hasKey() const { return _publicKey.size() == 32; }
     ObservableValue& count() { return _count; }
     NimbUpdateProgress& progress() { return _progress; }
 

@@ -202,6 +202,8 @@ QCoro::Task<NimbDownloadResult> _download(NimbUpdate offer, std::function<void(d
 {
     if (!updates().platform().installsWindowsBuilds())
         co_return NimbDownloadResult { std::nullopt, QStringLiteral("this system takes no Windows builds") };
+    if (!updates().hasKey())
+        co_return NimbDownloadResult { std::nullopt, QStringLiteral("this build has no update key") };
     const QString folder = co_await _dir();
     const QString name = nimbArchiveName(QUrl(offer.url));
     if (folder.isEmpty() || name.isEmpty())
