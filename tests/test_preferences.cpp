@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <limits>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +172,52 @@ private slots:
         store.setText("app_lang", "hi");
         QVERIFY(!store.flush());
         QCOMPARE(store.text("app_lang"), std::optional<QString>("hi"));
+    }
+
+    // A save that fails (here a file takes the folder's place, which stops root as well) is
+    // heard, keeps everything in memory, and is tried again with the next change and at exit
+    // (flush), without a new change being needed.
+    void aFailedSaveIsHeardAndTriedAgain()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("profile");
+        const QString path = folder + "/preferences.json";
+        QVERIFY(QDir().mkpath(folder));
+        const auto block = [&] {
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        };
+        const auto unblock = [&] { QVERIFY(QFile::remove(folder) && QDir().mkpath(folder)); };
+        const auto onDisk = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        std::mutex mutex;
+        QList<bool> heard;
+        JsonFilePreferences store(path);
+        store.setSaveListener([&](bool saved) {
+            std::lock_guard lock(mutex);
+            heard << saved;
+        });
+
+        block();
+        QVERIFY(store.setText("elvane.history", "first"));
+        QVERIFY(!store.flush()); // the change's save and the retry both fail
+        QCOMPARE(store.text("elvane.history"), std::optional<QString>("first"));
+        unblock();
+        QVERIFY(store.flush()); // tried again at exit: no new change needed
+        QVERIFY(onDisk().contains("first"));
+
+        block();
+        QVERIFY(store.setText("elvane.history", "second"));
+        QVERIFY(!store.flush());
+        unblock();
+        QVERIFY(store.setText("app_lang", "ta")); // the next change saves everything held
+        QVERIFY(store.flush());
+        QVERIFY(onDisk().contains("second") && onDisk().contains("\"ta\""));
+        std::lock_guard lock(mutex);
+        QCOMPARE(heard, QList<bool>({ false, false, true, false, false, true }));
     }
 
     // A file that cannot be read may hold every reading the user has: it is never written over,

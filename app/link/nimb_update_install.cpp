@@ -83,7 +83,7 @@ void discard(const NimbArchive& archive)
 
 QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, NimbProgressRelay& relay)
 {
-    const auto fail = [](QString error) { return NimbDownloadResult { std::nullopt, std::move(error) }; };
+    const auto failWith = [](QString error) { return NimbDownloadResult { std::nullopt, std::move(error) }; };
     const QFileInfo target(path);
     cleanUp(target.absolutePath(), target.fileName(), updates().runningPaths());
 
@@ -93,10 +93,13 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
         && nimbArchiveIsGenuine(path, offer.seal, key))
         co_return NimbDownloadResult { archive, {} };
 
+    const qint64 ceiling = updates().archiveCeiling();
+    if (offer.size > ceiling)
+        co_return failWith(QStringLiteral("archive too large"));
     const QString part = path + QStringLiteral(".part");
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        co_return fail(QStringLiteral("cannot write ") + part);
+        co_return failWith(QStringLiteral("cannot write ") + part);
 
     NimbApi& api = nimbFamily().api();
     auto client = api.newClient(); // for this download only
@@ -105,7 +108,9 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
     bool writeFailed = false;
     // Named, not temporaries of the awaited call: this compiler destroys such temporaries twice.
     const QUrl url(offer.url);
-    const NimbStreamLimits limits { .head = 30s, .gap = 60s, .maxBytes = offer.size > 0 ? offer.size : -1 };
+    const NimbStreamLimits limits {
+        .head = 30s, .gap = 60s, .maxBytes = offer.size > 0 ? offer.size : ceiling
+    };
     const std::function<bool(QByteArrayView)> sink = [&](QByteArrayView piece) {
         if (out.write(piece.data(), piece.size()) != piece.size()) {
             writeFailed = true;
@@ -123,6 +128,11 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
     const NimbStreamEnd end = co_await api.stream(*client, url, limits, sink, headCheck);
     out.close();
     client.reset();
+    // Nothing resumes a partial archive, so a failed download leaves nothing behind.
+    const auto fail = [&part, &failWith](QString error) {
+        QFile::remove(part);
+        return failWith(std::move(error));
+    };
 
     if (end.head.status != 0 && end.head.status != 200)
         co_return fail(QStringLiteral("HTTP ") + QString::number(end.head.status));
@@ -132,14 +142,14 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
         co_return fail(QStringLiteral("timed out"));
     // A body cut short or running past the announced size is the same fault, whatever the
     // connection said about it.
+    if (end.kind == NimbStreamEnd::TooLong && offer.size == 0)
+        co_return fail(QStringLiteral("archive too large"));
     if (end.kind == NimbStreamEnd::TooLong || (offer.size > 0 && received != offer.size))
         co_return fail(QStringLiteral("incomplete download"));
     if (end.kind != NimbStreamEnd::Complete)
         co_return fail(QStringLiteral("network error"));
-    if (!nimbArchiveIsGenuine(part, offer.seal, key)) {
-        QFile::remove(part);
+    if (!nimbArchiveIsGenuine(part, offer.seal, key))
         co_return fail(QStringLiteral("archive not genuine"));
-    }
     if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path))
         co_return fail(QStringLiteral("cannot keep ") + path);
     co_return NimbDownloadResult { archive, {} };
@@ -204,6 +214,9 @@ QCoro::Task<NimbDownloadResult> _download(NimbUpdate offer, std::function<void(d
         co_return NimbDownloadResult { std::nullopt, QStringLiteral("this system takes no Windows builds") };
     if (!updates().hasKey())
         co_return NimbDownloadResult { std::nullopt, QStringLiteral("this build has no update key") };
+    // Only over the family's secure channel: a "file:" or plain "http:" address is never opened.
+    if (QUrl(offer.url).scheme() != QLatin1String("https"))
+        co_return NimbDownloadResult { std::nullopt, QStringLiteral("not an https address") };
     const QString folder = co_await _dir();
     const QString name = nimbArchiveName(QUrl(offer.url));
     if (folder.isEmpty() || name.isEmpty())
@@ -287,7 +300,10 @@ NimbApplyResult _applyWindowsNow(const NimbArchive& archive, bool restart)
     ElvaneApp& app = ElvaneApp::current();
     if (auto* preferences = nimbFamily().preferences())
         preferences->setInteger(kNimbUpdateTriedKey, archive.build);
-    app.flushSaves();
+    // The app ends soon after the script starts: never while a save fails, or the readings
+    // kept only in memory would end with it.
+    if (!app.flushSaves())
+        return NimbApplyResult::Failed;
     if (!platform.startPowerShell({ QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
             QStringLiteral("Bypass"), QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"),
             QStringLiteral("-File"), native(script) }))

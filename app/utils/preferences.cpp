@@ -253,7 +253,20 @@ bool JsonFilePreferences::save()
 
 bool JsonFilePreferences::flush()
 {
-    return _worker && _worker->flush();
+    if (!_worker)
+        return false;
+    if (_worker->flush())
+        return true;
+    // The last save failed (a full disk, a folder gone for a moment): everything is still in
+    // memory, so the whole state is tried once more before anyone gives up on it.
+    save();
+    return _worker->flush();
+}
+
+void JsonFilePreferences::setSaveListener(std::function<void(bool saved)> listener)
+{
+    if (_worker)
+        _worker->setListener(std::move(listener));
 }
 
 std::optional<QString> JsonFilePreferences::text(const QString& key) const

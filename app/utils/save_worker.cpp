@@ -123,6 +123,12 @@ bool SaveWorker::flush()
     return _lastSaved;
 }
 
+void SaveWorker::setListener(std::function<void(bool saved)> listener)
+{
+    std::lock_guard lock(_mutex);
+    _listener = std::move(listener);
+}
+
 void SaveWorker::run()
 {
     std::unique_lock lock(_mutex);
@@ -138,6 +144,9 @@ void SaveWorker::run()
         lock.lock();
         _writing = false;
         _lastSaved = saved;
+        // Under the lock, so that once setListener({}) returns nobody hears any more.
+        if (_listener)
+            _listener(saved);
         if (content.capacity() > _used.capacity())
             _used = std::move(content);
         _idle.notify_all();

@@ -4,6 +4,7 @@
 
 #include "nimb_update_case.h"
 
+#include "link/nimb_family.h"
 #include "link/nimb_update.h"
 #include "link/nimb_update_install.h"
 #include "utils/messages.h"
@@ -274,7 +275,65 @@ private slots:
         QVERIFY2(result, "the download did not end");
         QVERIFY(!result->archive);
         QCOMPARE(result->error, error);
-        QVERIFY(!QFile::exists(archivePath()));
+        QCOMPARE(filesIn(folder()), QStringList()); // neither the archive nor its partial file
+    }
+
+    // However long the body runs, a download writes no more than the offer names, and without
+    // a size no more than the ceiling; an offer naming more than the ceiling is not asked for.
+    void aDownloadStopsAtItsBound_data()
+    {
+        QTest::addColumn<bool>("named"); // the offer names the archive's size
+        QTest::addColumn<int>("requests");
+        QTest::newRow("no size: the ceiling") << false << 1;
+        QTest::newRow("a size above the ceiling") << true << 0;
+    }
+
+    void aDownloadStopsAtItsBound()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, requests);
+        tools::Answer chunked;
+        chunked.chunked = true; // no length in the head: only the bytes themselves tell
+        _build = OfferedBuild(64 * 1024);
+        _build.serve(*_family, chunked);
+        _app->app().family().updates().setArchiveCeiling(qint64(_build.archive.size()) - 1);
+        const auto result = finish(_download(offer([&](Json& w) {
+            if (!named)
+                w.erase("size");
+        })));
+        QVERIFY(result);
+        QVERIFY(!result->archive);
+        QCOMPARE(result->error, QStringLiteral("archive too large"));
+        QCOMPARE(archiveRequests(), requests);
+        QCOMPARE(filesIn(folder()), QStringList());
+    }
+
+    // An archive comes over the family's secure channel only: no other address is opened, and
+    // nothing is left in the update folder.
+    void opensOnlyHttpsAddresses_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("local file") << "file";
+        QTest::newRow("plain http") << "http";
+        QTest::newRow("ftp") << "ftp";
+    }
+
+    void opensOnlyHttpsAddresses()
+    {
+        QFETCH(QString, scheme);
+        _build.serve(*_family);
+        const QString local = _temp->filePath(_build.fileName());
+        writeFile(local, QByteArray::fromStdString(_build.archive));
+        QUrl address = scheme == "file" ? QUrl::fromLocalFile(local) : QUrl(_build.url(*_family));
+        address.setScheme(scheme);
+        const auto result
+            = finish(_download(offer([&](Json& w) { w["zip"] = address.toString().toStdString(); })));
+        QVERIFY(result);
+        QVERIFY(!result->archive);
+        QCOMPARE(result->error, QStringLiteral("not an https address"));
+        QCOMPARE(archiveRequests(), 0);
+        QCOMPARE(filesIn(folder()), QStringList());
+        QCOMPARE(readBytes(local), QByteArray::fromStdString(_build.archive));
     }
 
     void refusesAnArchiveThatIsNotGenuine_data()

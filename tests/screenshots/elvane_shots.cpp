@@ -146,7 +146,8 @@ int main(int argc, char* argv[])
     // The help scenes read the sample files the local family server serves.
     const bool help = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
         [](const QString& scene) { return scene.startsWith("help"); });
-    LocalFamily server(false, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
+    // Over https for the family's scenes: archives are downloaded from https addresses only.
+    LocalFamily server(family, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
     if (!server.started)
         qFatal("the local family server did not start");
     // No placements until a scene sets some; their pictures are drawn here and served from the

@@ -61,7 +61,7 @@ protected:
     // For the test's init() and cleanup().
     void startCase()
     {
-        _family = std::make_unique<LocalFamily>();
+        _family = std::make_unique<LocalFamily>(true); // archives come only over https
         QVERIFY(_family->started);
         _temp = std::make_unique<QTemporaryDir>();
         startApp();
