@@ -192,6 +192,10 @@ QString ElvaneApp::startNotice(const PreferencesStart& start)
             t("Readings of this session cannot be kept: nothing can be saved in the folder of {path}. "
               "They will be gone when the app is closed."),
             { { QStringLiteral("path"), start.path } });
+    case PreferencesStart::ReadOnlyFile:
+        return fill(t("Your saved readings and settings in {path} are read-only. Nothing will be saved "
+                      "this session, so that file stays as you left it."),
+            { { QStringLiteral("path"), start.path } });
     case PreferencesStart::InUse:
         return fill(t("Another Elvane window uses {path} but does not answer. Readings of this session "
                       "will not be kept, so that its readings are not overwritten."),

@@ -68,6 +68,9 @@ private slots:
         QTest::newRow("folder unwritable, in Tamil") << int(PreferencesStart::Unwritable) << QString() << "ta"
                                                      << "இந்த அமர்வின் பலன்களை வைத்திருக்க முடியாது: " + path
                 + " இன் கோப்புறையில் எதையும் சேமிக்க முடியவில்லை. செயலியை மூடியதும் அவை மறைந்துவிடும்.";
+        QTest::newRow("file read-only") << int(PreferencesStart::ReadOnlyFile) << QString() << "en"
+                                        << "Your saved readings and settings in " + path
+                + " are read-only. Nothing will be saved this session, so that file stays as you left it.";
         QTest::newRow("file held by a window that does not answer")
             << int(PreferencesStart::InUse) << QString() << "en"
             << "Another Elvane window uses " + path

@@ -17,6 +17,7 @@ struct PreferencesStart {
         SetAside, // broken content, moved to `copy` before anything was written; the store starts empty
         Unreadable, // could not be read (permissions, I/O error): the store saves nothing this run
         Unwritable, // read, but its folder takes no file (read-only, a file in its way): nothing is saved
+        ReadOnlyFile, // read, but the user made the file read-only: it is not replaced, nothing is saved
         InUse, // read while another app holds the file: the store saves nothing over its readings
     };
     Kind kind = Sound;

@@ -71,6 +71,10 @@ bool replaceFileDurably(const QString& path, std::string_view content)
         QTemporaryFile file(path + kSavingInfix + QStringLiteral("XXXXXX"));
         if (!file.open())
             return false;
+        // The new file takes the old one's permission bits: a file the user shares with their
+        // group, or keeps private, stays so after every save.
+        if (QFile::exists(path) && !file.setPermissions(QFile::permissions(path)))
+            return false;
         if (file.write(content.data(), qint64(content.size())) != qint64(content.size())
             || !flushToDisk(file))
             return false;
