@@ -410,8 +410,11 @@ int main(int argc, char* argv[])
                 ? ElvaneApp::startNotice({ PreferencesStart::Unreadable, path, {} })
                 : scene == "notice-unwritable"
                 ? ElvaneApp::startNotice({ PreferencesStart::Unwritable, path, {} })
-                : scene == "notice-in-use"
-                ? ElvaneApp::startNotice({ PreferencesStart::InUse, path, {} })
+                : scene == "notice-in-use" ? ElvaneApp::startNotice({ PreferencesStart::InUse, path, {} })
+                : scene == "notice-read-only"
+                ? ElvaneApp::startNotice({ PreferencesStart::ReadOnlyFile, path, {} })
+                : scene == "notice-save-failed"
+                ? ElvaneApp::saveFailedNotice()
                 : ElvaneApp::keptAsideNotice(path, History::kBackupKeyPrefix + "1767225600000");
             app.messages().show(text, QString(), {}, Messages::kUntilAnswered);
         } else if (scene == "apps-badge") {
