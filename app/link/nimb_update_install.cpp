@@ -90,7 +90,7 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
     const NimbArchive archive { path, offer.build, offer.seal };
     const QByteArray key = updates().publicKey();
     if (target.isFile() && (offer.size == 0 || target.size() == offer.size)
-        && nimbArchiveIsGenuine(path, offer.seal, key))
+        && nimbArchiveIsGenuine(path, kNimbAppId, offer.build, offer.seal, key))
         co_return NimbDownloadResult { archive, {} };
 
     const qint64 ceiling = updates().archiveCeiling();
@@ -148,7 +148,7 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
         co_return fail(QStringLiteral("incomplete download"));
     if (end.kind != NimbStreamEnd::Complete)
         co_return fail(QStringLiteral("network error"));
-    if (!nimbArchiveIsGenuine(part, offer.seal, key))
+    if (!nimbArchiveIsGenuine(part, kNimbAppId, offer.build, offer.seal, key))
         co_return fail(QStringLiteral("archive not genuine"));
     if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path))
         co_return fail(QStringLiteral("cannot keep ") + path);
@@ -278,7 +278,10 @@ NimbApplyResult _applyWindowsNow(const NimbArchive& archive, bool restart)
     NimbPlatform& platform = updates().platform();
     if (!platform.installsWindowsBuilds())
         return NimbApplyResult::Failed;
-    if (!nimbArchiveIsGenuine(archive.path, archive.seal, updates().publicKey())) {
+    // Never back to the running build or an older one, however genuine its archive.
+    if (archive.build <= kElvaneBuild)
+        return NimbApplyResult::Failed;
+    if (!nimbArchiveIsGenuine(archive.path, kNimbAppId, archive.build, archive.seal, updates().publicKey())) {
         discard(archive);
         return NimbApplyResult::NotGenuine;
     }

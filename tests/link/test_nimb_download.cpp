@@ -346,6 +346,9 @@ private slots:
         QTest::newRow("a garbled signature") << "garbled sig";
         QTest::newRow("a cut signature") << "cut sig";
         QTest::newRow("a signature of another archive") << "other sig";
+        // An older build, or another family app's, passed off as this build of this app.
+        QTest::newRow("signed for an older build") << "signed for an older build";
+        QTest::newRow("signed for another app") << "signed for another app";
         QTest::newRow("no digest") << "no digest";
         QTest::newRow("another digest") << "other digest";
     }
@@ -356,8 +359,9 @@ private slots:
         std::string served = _build.archive;
         const auto edit = [&](Json& windows) {
             if (fault == "other key")
-                windows["sig"]
-                    = tools::sealArchiveWithSeed(_build.archive, std::string(32, '\7')).signatureBase64;
+                windows["sig"] = tools::sealArchiveWithSeed(
+                    _build.archive, "elvane", _build.build, std::string(32, '\7'))
+                                     .signatureBase64;
             else if (fault == "no sig")
                 windows.erase("sig");
             else if (fault == "wrong sig")
@@ -367,11 +371,17 @@ private slots:
             else if (fault == "cut sig")
                 windows["sig"] = windows["sig"].get<std::string>().substr(0, 44);
             else if (fault == "other sig")
-                windows["sig"] = tools::sealArchive(_build.archive + "x").signatureBase64;
+                windows["sig"]
+                    = tools::sealArchive(_build.archive + "x", "elvane", _build.build).signatureBase64;
+            else if (fault == "signed for an older build")
+                windows["sig"] = tools::sealArchive(_build.archive, "elvane", kElvaneBuild).signatureBase64;
+            else if (fault == "signed for another app")
+                windows["sig"] = tools::sealArchive(_build.archive, "kalendo", _build.build).signatureBase64;
             else if (fault == "no digest")
                 windows.erase("sha256");
             else if (fault == "other digest")
-                windows["sha256"] = tools::sealArchive(_build.archive + "x").sha256Hex;
+                windows["sha256"]
+                    = tools::sealArchive(_build.archive + "x", "elvane", _build.build).sha256Hex;
         };
         if (fault == "flip")
             served[served.size() / 2] ^= 0x01;
@@ -572,6 +582,30 @@ private slots:
         QCOMPARE(_applyWindowsNow(archive, true), NimbApplyResult::NotGenuine);
         QVERIFY(_platform->started.isEmpty());
         QCOMPARE(readBytes(file), QByteArray("the user's own file"));
+    }
+
+    // However genuine, an archive of the running build or an older one is never installed: a
+    // ready record cannot take the user back.
+    void neverInstallsTheRunningBuildOrAnOlderOne_data()
+    {
+        QTest::addColumn<qint64>("build");
+        QTest::newRow("the running build") << kElvaneBuild;
+        QTest::newRow("an older build") << kElvaneBuild - 1;
+    }
+
+    void neverInstallsTheRunningBuildOrAnOlderOne()
+    {
+        QFETCH(qint64, build);
+        QVERIFY(QDir().mkpath(folder()));
+        writeFile(archivePath(), QByteArray::fromStdString(_build.archive));
+        const auto seal = tools::sealArchive(_build.archive, "elvane", build);
+        NimbArchive archive { archivePath(), build, offer().seal };
+        archive.seal.signature
+            = NimbArchiveSeal::signatureFromBase64(QString::fromStdString(seal.signatureBase64));
+        QCOMPARE(_applyWindowsNow(archive, true), NimbApplyResult::Failed);
+        QVERIFY(_platform->started.isEmpty());
+        QVERIFY(_platform->endedWith.isEmpty());
+        QVERIFY(QFile::exists(archivePath()));
     }
 
     void installingWritesTheScriptAndStartsPowerShellDetached()
