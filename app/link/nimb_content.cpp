@@ -5,6 +5,7 @@
 #include "utils/preferences.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -71,6 +72,18 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
     return true;
 }
 
+// The bytes of every file below the content folder.
+qint64 folderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
 } // namespace
 
 ObservableValue& nimbContentVersion()
@@ -111,10 +124,11 @@ QString nimbContentFolder()
     return support.isEmpty() ? QString() : support + QStringLiteral("/nimb_content");
 }
 
-NimbContent::NimbContent(NimbApi& api, StoreSource store, QString folder)
+NimbContent::NimbContent(NimbApi& api, StoreSource store, QString folder, NimbContentLimits limits)
     : _api(api)
     , _store(std::move(store))
     , _folder(std::move(folder))
+    , _limits(limits)
 {
 }
 
@@ -144,7 +158,12 @@ QCoro::Task<int> NimbContent::_run()
 
     const Json& files = member(manifest->value, "files");
     int stored = 0;
+    int asked = 0;
+    qint64 fetched = 0; // announced bytes asked for by this refresh
+    qint64 inFolder = folderBytes(_folder);
     for (const QString& key : keys) {
+        if (asked >= _limits.files)
+            break; // a manifest may list thousands: the rest wait for a later refresh
         const Json& entry = member(files, key.toStdString());
         const auto target = nimbContentPath(_folder, key);
         if (!target)
@@ -153,10 +172,18 @@ QCoro::Task<int> NimbContent::_run()
         const qint64 announced = bytes.is_number() ? nimbTruncated(bytes.get<double>()) : -1;
         if (announced < 0 || announced > jsonLimits::contentFile.bytes)
             continue;
+        // Checked before asking: neither one refresh nor the folder grows past its bound,
+        // whatever the manifest announces.
+        const qint64 replaced = QFileInfo(*target).isFile() ? QFileInfo(*target).size() : 0;
+        if (fetched + announced > _limits.refreshBytes
+            || inFolder - replaced + announced > _limits.folderBytes)
+            continue;
         const auto path = nimbContentRequestPath(textOf(member(entry, "path")));
         if (!path)
             continue; // asked for nowhere: a dot step would reach other endpoints of the server
         const QUrl url = _api.url(kContentPath + QLatin1Char('/') + *path);
+        ++asked;
+        fetched += announced;
         // Reading stops as soon as the body passes its announced length.
         const auto body = co_await _api.fetch(*client, url, 90s, announced);
         if (!body || body->size() != announced)
@@ -166,6 +193,7 @@ QCoro::Task<int> NimbContent::_run()
             continue;
         if (!replaceFile(*target, text->toUtf8()))
             continue;
+        inFolder += announced - replaced;
         const NimbContentVersions before = saved;
         saved.insert(key, nimbTruncated(nimbNumberOr0(entry, "v")));
         if (!storeVersions(store, saved)) {

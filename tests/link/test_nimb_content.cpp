@@ -49,7 +49,8 @@ struct Fixture {
     MemoryPreferences preferences;
     QTemporaryDir sandbox; // the content folder is one level down, so escapes would land here
     QString folder = sandbox.filePath("support/nimb_content");
-    NimbContent content { family.api, [this] { return &preferences; }, folder };
+    NimbContentLimits limits;
+    NimbContent content { family.api, [this] { return &preferences; }, folder, limits };
 
     void serve(const Json& files, const std::map<std::string, std::string>& bodies = {})
     {
@@ -359,6 +360,48 @@ private slots:
         QCOMPARE(f.family.server->requests().size(), size_t(asked ? 3 : 2));
         QCOMPARE(
             filesIn(f.folder), asked ? QStringList({ "a.json", "good.json" }) : QStringList { "good.json" });
+    }
+
+    // A manifest may list thousands of files of the largest size: one refresh asks for no more
+    // files and bytes than its bounds, nor lets the folder grow past its own; what would pass a
+    // bound is not asked for at all.
+    void aRefreshStaysWithinItsBounds_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<qint64>("refreshBytes");
+        QTest::addColumn<qint64>("folderBytes");
+        QTest::addColumn<int>("stored"); // also the files asked for
+        const qint64 wide = 1024 * 1024;
+        QTest::newRow("within every bound") << 64 << wide << wide << 6;
+        QTest::newRow("a cap on files") << 4 << wide << wide << 4;
+        QTest::newRow("a cap on one refresh's bytes") << 64 << qint64(3 * 7) << wide << 3;
+        QTest::newRow("a folder nearly full") << 64 << wide << qint64(100 + 2 * 7) << 2;
+    }
+
+    void aRefreshStaysWithinItsBounds()
+    {
+        QFETCH(int, files);
+        QFETCH(qint64, refreshBytes);
+        QFETCH(qint64, folderBytes);
+        QFETCH(int, stored);
+        Fixture f;
+        QVERIFY(f.family.started);
+        f.limits = { .files = files, .refreshBytes = refreshBytes, .folderBytes = folderBytes };
+        NimbContent content { f.family.api, [&] { return &f.preferences; }, f.folder, f.limits };
+        QVERIFY(QDir().mkpath(f.folder));
+        writeFile(f.folder + "/kept.bin", QByteArray(100, 'x')); // already in the folder
+        Json entries = Json::object();
+        std::map<std::string, std::string> bodies;
+        for (int i = 0; i < 6; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".json";
+            const std::string body = "{\"n\":" + std::to_string(i) + "}"; // 7 bytes each
+            entries[name] = fileEntry(name, body);
+            bodies[name] = body;
+        }
+        f.serve(entries, bodies);
+        QCOMPARE(finish(content.refresh()), std::optional(stored));
+        QCOMPARE(f.family.server->requests().size(), size_t(1 + stored)); // the manifest and those files
+        QCOMPARE(int(filesIn(f.folder).size()), 1 + stored);
     }
 
     void aManifestThatFailsChangesNothing_data()
