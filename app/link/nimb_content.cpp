@@ -4,13 +4,16 @@
 #include "link/nimb_family.h"
 #include "utils/preferences.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <exception>
 
 #ifdef Q_OS_WIN
@@ -70,6 +73,33 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
         return false;
     }
     return true;
+}
+
+// A thread that is waited for before it goes, so that an app closing mid-refresh never
+// destroys one that still runs.
+struct JoinedThread {
+    void operator()(QThread* thread) const
+    {
+        thread->wait();
+        delete thread;
+    }
+};
+
+// Decoding, parsing and flushing a file of up to 16 MiB to the disk take up to a second each:
+// done on a thread of their own, so that no content answer stalls the window.
+QCoro::Task<bool> checkAndStoreAside(QByteArray body, QString target)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> done = promise->future();
+    std::unique_ptr<QThread, JoinedThread> thread(QThread::create([promise, body, target] {
+        promise->start();
+        const auto text = decodeUtf8Strict(body);
+        const bool valid = text && parseJson(body, jsonLimits::contentFile);
+        promise->addResult(valid && replaceFile(target, text->toUtf8()));
+        promise->finish();
+    }));
+    thread->start();
+    co_return co_await done; // a future that finished before this is awaited answers at once
 }
 
 // The bytes of every file below the content folder.
@@ -188,10 +218,7 @@ QCoro::Task<int> NimbContent::_run()
         const auto body = co_await _api.fetch(*client, url, 90s, announced);
         if (!body || body->size() != announced)
             continue;
-        const auto text = decodeUtf8Strict(*body);
-        if (!text || !parseJson(*body, jsonLimits::contentFile))
-            continue;
-        if (!replaceFile(*target, text->toUtf8()))
+        if (!co_await checkAndStoreAside(*body, *target))
             continue;
         inFolder += announced - replaced;
         const NimbContentVersions before = saved;
