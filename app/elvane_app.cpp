@@ -76,13 +76,19 @@ ElvaneApp::ElvaneApp(AppServices services, QObject* parent)
         _messages.get(),
     });
     _history = std::make_unique<History>(_preferences.get());
+    // Heard on the saving thread, told on this one.
+    _preferences->setSaveListener([this](bool saved) {
+        QMetaObject::invokeMethod(
+            this, [this, saved] { heardSave(saved); }, Qt::QueuedConnection);
+    });
     if (_instance)
         connect(_instance.get(), &SingleInstance::activationRequested, this, &ElvaneApp::activationRequested);
 }
 
 ElvaneApp::~ElvaneApp()
 {
-    flushSaves();
+    _preferences->setSaveListener({}); // nobody is left to tell
+    flushSaves(); // a failed save is tried once more here, with everything in memory
     // Members go in the reverse order of their making. The app stays current until they have
     // all gone, so what they do on the way out still finds the members made before them.
     _exitHook = nullptr;
@@ -145,6 +151,24 @@ void ElvaneApp::showStartNotices()
         _messages->show(text, QString(), {}, Messages::kUntilAnswered);
 }
 
+// A failed save keeps everything in memory and is tried again with the next change; the user
+// hears of it once, not at every change, and again only after saving worked in between.
+void ElvaneApp::heardSave(bool saved)
+{
+    if (saved || _savesFailing) {
+        _savesFailing = !saved;
+        return;
+    }
+    _savesFailing = true;
+    _messages->show(saveFailedNotice(), QString(), {}, Messages::kUntilAnswered);
+}
+
+QString ElvaneApp::saveFailedNotice()
+{
+    return t("Your readings cannot be saved right now. They stay in this window, and saving is tried "
+             "again with every change and when you close the app.");
+}
+
 void ElvaneApp::noticeReadingsKeptAside(const QString& key)
 {
     _messages->show(
@@ -167,6 +191,10 @@ QString ElvaneApp::startNotice(const PreferencesStart& start)
         return fill(
             t("Readings of this session cannot be kept: nothing can be saved in the folder of {path}. "
               "They will be gone when the app is closed."),
+            { { QStringLiteral("path"), start.path } });
+    case PreferencesStart::ReadOnlyFile:
+        return fill(t("Your saved readings and settings in {path} are read-only. Nothing will be saved "
+                      "this session, so that file stays as you left it."),
             { { QStringLiteral("path"), start.path } });
     case PreferencesStart::InUse:
         return fill(t("Another Elvane window uses {path} but does not answer. Readings of this session "

@@ -130,6 +130,8 @@ public:
     static QString startNotice(const PreferencesStart& start);
     // The notice for stored readings kept under `key` of the preferences file `path`.
     static QString keptAsideNotice(const QString& path, const QString& key);
+    // The notice for a save that failed while the app runs.
+    static QString saveFailedNotice();
     // What must happen when the user closes the app, while its window still exists: at most one
     // hook, a new one replacing the last; an empty one removes it.
     void setExitHook(std::function<void()> hook);
@@ -148,6 +150,7 @@ signals:
 private:
     void showStartNotices();
     void noticeReadingsKeptAside(const QString& key);
+    void heardSave(bool saved);
 
     std::unique_ptr<SingleInstance> _instance;
     std::unique_ptr<PreferencesStore> _preferences;
@@ -164,6 +167,7 @@ private:
     Section _section = Tarot;
     std::shared_ptr<const ElvaneData> _data;
     std::function<void()> _exitHook;
+    bool _savesFailing = false; // told once until a save succeeds again
 };
 
 } // namespace elvane

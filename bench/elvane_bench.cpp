@@ -2,6 +2,9 @@
 
 #include "elvane_app.h"
 #include "engine/elvane.h"
+#include "family_server.h"
+#include "link/nimb_api.h"
+#include "link/nimb_content.h"
 #include "store/history.h"
 #include "utils/assets.h"
 #include "utils/preferences.h"
@@ -11,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -61,6 +65,47 @@ int main(int argc, char* argv[])
     if (wanted("tarot_cast"))
         std::printf("tarot_cast: %.2f us\n",
             medianMicros(201, 200, [&] { (void)tarotCast(data, "Will it rain?", "Travel"); }));
+    if (wanted("content_stall")) {
+        // The longest the event loop waits while one content refresh fetches, checks and stores
+        // as much as a refresh may take: two files of nearly the largest size, from a local
+        // family server. A 1 ms timer notes every gap between its turns.
+        tools::FamilyServer::Options options;
+        options.root = dir.path().toStdString();
+        tools::FamilyServer server(options);
+        if (!server.start(0))
+            return 1;
+        const std::string base = "/static/app-content/elvane/";
+        Json files = Json::object();
+        for (const std::string name : { "a.json", "b.json" }) {
+            const std::string body = "{\"pad\":\"" + std::string(16 * 1024 * 1024 - 64, 'x') + "\"}";
+            files[name] = { { "v", kElvaneBuild + 1 }, { "path", name }, { "bytes", body.size() } };
+            tools::Answer answer;
+            answer.body = body;
+            server.setAnswer(base + name, answer);
+        }
+        tools::Answer manifest;
+        manifest.body = Json { { "files", files } }.dump();
+        server.setAnswer(base + "manifest.json", manifest);
+        NimbApi api;
+        if (!api.setBaseUrl(QString::fromStdString(server.baseUrl())))
+            return 1;
+        JsonFilePreferences store(dir.filePath("content-preferences.json"));
+        NimbContent content(
+            api, [&] { return &store; }, dir.filePath("content"));
+        qint64 longest = 0;
+        QElapsedTimer gap;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        gap.start();
+        tick.start();
+        const int stored = QCoro::waitFor(content.refresh());
+        tick.stop();
+        if (stored != 2)
+            return 1;
+        std::printf("content_stall: %lld ms\n", static_cast<long long>(longest));
+    }
+
     if (!wanted("history_add"))
         return 0;
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <limits>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +172,128 @@ private slots:
         store.setText("app_lang", "hi");
         QVERIFY(!store.flush());
         QCOMPARE(store.text("app_lang"), std::optional<QString>("hi"));
+    }
+
+    // A save that fails (here a file takes the folder's place, which stops root as well) is
+    // heard, keeps everything in memory, and is tried again with the next change and at exit
+    // (flush), without a new change being needed.
+    void aFailedSaveIsHeardAndTriedAgain()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("profile");
+        const QString path = folder + "/preferences.json";
+        QVERIFY(QDir().mkpath(folder));
+        const auto block = [&] {
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        };
+        const auto unblock = [&] { QVERIFY(QFile::remove(folder) && QDir().mkpath(folder)); };
+        const auto onDisk = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        std::mutex mutex;
+        QList<bool> heard;
+        JsonFilePreferences store(path);
+        store.setSaveListener([&](bool saved) {
+            std::lock_guard lock(mutex);
+            heard << saved;
+        });
+
+        block();
+        QVERIFY(store.setText("elvane.history", "first"));
+        QVERIFY(!store.flush()); // the change's save and the retry both fail
+        QCOMPARE(store.text("elvane.history"), std::optional<QString>("first"));
+        unblock();
+        QVERIFY(store.flush()); // tried again at exit: no new change needed
+        QVERIFY(onDisk().contains("first"));
+
+        block();
+        QVERIFY(store.setText("elvane.history", "second"));
+        QVERIFY(!store.flush());
+        unblock();
+        QVERIFY(store.setText("app_lang", "ta")); // the next change saves everything held
+        QVERIFY(store.flush());
+        QVERIFY(onDisk().contains("second") && onDisk().contains("\"ta\""));
+        std::lock_guard lock(mutex);
+        QCOMPARE(heard, QList<bool>({ false, false, true, false, false, true }));
+    }
+
+    // The file keeps what it is: a link stays a link and its target gets the saves (the new
+    // file made beside the target, not the link), and the permission bits survive each save.
+    void theFileKeepsItsIdentity_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("mode"); // QFileDevice::Permissions of the file before the save
+        const int ownerRw = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser);
+        const int group = int(QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+        const int others = int(QFileDevice::ReadOther);
+        QTest::newRow("private") << false << ownerRw;
+        QTest::newRow("shared with the group") << false << (ownerRw | group);
+        QTest::newRow("readable by all") << false << (ownerRw | group | others);
+        QTest::newRow("through a link") << true << (ownerRw | group);
+    }
+
+    void theFileKeepsItsIdentity()
+    {
+        QFETCH(bool, link);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("real")) && QDir().mkpath(dir.filePath("profile")));
+        const QString target = dir.filePath(link ? "real/elvane.json" : "profile/preferences.json");
+        const QString path = dir.filePath("profile/preferences.json");
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"app_lang":"hi"})");
+        }
+        QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(mode)));
+        if (link)
+            QVERIFY(QFile::link("../real/elvane.json", path));
+        {
+            JsonFilePreferences store(path);
+            QCOMPARE(store.start().kind, PreferencesStart::Sound);
+            QVERIFY(store.setText("app_lang", "ta"));
+            QVERIFY(store.flush());
+        }
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+        QCOMPARE(int(QFile::permissions(target)), mode);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"ta\""));
+        QCOMPARE(JsonFilePreferences(path).text("app_lang"), std::optional<QString>("ta"));
+    }
+
+    // A file the user made read-only is not replaced behind their back: the session runs
+    // without saving, and the store says so at start.
+    void aReadOnlyFileIsNotReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"app_lang":"hi"})");
+        }
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        {
+            JsonFilePreferences store(path);
+            QCOMPARE(store.start().kind, PreferencesStart::ReadOnlyFile);
+            QCOMPARE(store.text("app_lang"), std::optional<QString>("hi"));
+            QVERIFY(!store.setText("app_lang", "ta"));
+            QCOMPARE(store.text("app_lang"), std::optional<QString>("ta")); // kept for this run
+            QVERIFY(!store.flush());
+        }
+        // The "user" bits tell what this process may do (root may write anything), not the file's bits.
+        const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFile::permissions(path) & ~userBits, readOnly & ~userBits);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(R"({"app_lang":"hi"})"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "preferences.json" });
     }
 
     // A file that cannot be read may hold every reading the user has: it is never written over,

@@ -6,6 +6,7 @@
 #include "utils/messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,9 @@ private slots:
         QTest::newRow("folder unwritable, in Tamil") << int(PreferencesStart::Unwritable) << QString() << "ta"
                                                      << "இந்த அமர்வின் பலன்களை வைத்திருக்க முடியாது: " + path
                 + " இன் கோப்புறையில் எதையும் சேமிக்க முடியவில்லை. செயலியை மூடியதும் அவை மறைந்துவிடும்.";
+        QTest::newRow("file read-only") << int(PreferencesStart::ReadOnlyFile) << QString() << "en"
+                                        << "Your saved readings and settings in " + path
+                + " are read-only. Nothing will be saved this session, so that file stays as you left it.";
         QTest::newRow("file held by a window that does not answer")
             << int(PreferencesStart::InUse) << QString() << "en"
             << "Another Elvane window uses " + path
@@ -133,6 +137,51 @@ private slots:
         QVERIFY2(notices.front().startsWith("Readings of this session cannot be kept")
                 && notices.front().contains(path),
             qPrintable(notices.front()));
+    }
+
+    // A save that fails while the app runs is told once, not at every change, and told again
+    // only after saving has worked in between.
+    void aFailingSaveIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("profile");
+        QVERIFY(QDir().mkpath(folder));
+        TestApp app({ .preferences = std::make_unique<JsonFilePreferences>(folder + "/preferences.json"),
+            .loadData = false,
+            .initialise = true });
+        Messages& messages = app->messages();
+        PreferencesStore& store = app->preferences();
+        QStringList shown;
+        QObject::connect(&messages, &Messages::currentChanged, &messages, [&] {
+            if (messages.showing())
+                shown << messages.text();
+        });
+        const auto change = [&](const char* value) {
+            store.setText("elvane.history", value);
+            store.flush();
+            QCoreApplication::sendPostedEvents(); // what the saving thread heard, told here
+        };
+        const QString notice = ElvaneApp::saveFailedNotice();
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder); // a file where the folder was: nothing can be saved
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        change("first");
+        change("second");
+        QCOMPARE(shown, QStringList { notice });
+        QCOMPARE(store.text("elvane.history"), std::optional<QString>("second"));
+
+        messages.dismiss();
+        QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
+        change("third");
+        QVERIFY(QFile::exists(folder + "/preferences.json"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        change("fourth");
+        QCOMPARE(shown, QStringList({ notice, notice }));
+        QVERIFY(QFile::remove(folder)); // the app's last save at exit finds a folder again
     }
 };
 

@@ -31,16 +31,16 @@ bool hasDigest(const uchar* data, qint64 size, const QByteArray& expected)
         && QByteArrayView(reinterpret_cast<const char*>(digest), length) == expected;
 }
 
-bool hasSignature(const uchar* data, qint64 size, const QByteArray& signature, const QByteArray& publicKey)
+bool hasSignature(const QByteArray& statement, const QByteArray& signature, const QByteArray& publicKey)
 {
     const std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
         reinterpret_cast<const unsigned char*>(publicKey.constData()), size_t(publicKey.size())));
     const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    // Ed25519 signs the message itself, not a digest of it: one call over the whole archive.
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-               size_t(signature.size()), data, size_t(size))
+               size_t(signature.size()), reinterpret_cast<const unsigned char*>(statement.constData()),
+               size_t(statement.size()))
         == 1;
 }
 
@@ -116,7 +116,15 @@ QByteArray nimbBuildUpdateKey()
     return key.size() == kKeySize ? key : QByteArray();
 }
 
-bool nimbArchiveIsGenuine(const QString& path, const NimbArchiveSeal& seal, const QByteArray& publicKey)
+QByteArray nimbUpdateStatement(const QString& appId, qint64 build, qint64 size, const QByteArray& sha256)
+{
+    return QByteArrayLiteral("nimb-update v1\napp=") + appId.toUtf8() + QByteArrayLiteral("\nbuild=")
+        + QByteArray::number(build) + QByteArrayLiteral("\nsize=") + QByteArray::number(size)
+        + QByteArrayLiteral("\nsha256=") + sha256.toHex() + '\n';
+}
+
+bool nimbArchiveIsGenuine(const QString& path, const QString& appId, qint64 build,
+    const NimbArchiveSeal& seal, const QByteArray& publicKey)
 {
     if (publicKey.size() != kKeySize || seal.sha256.size() != kDigestSize
         || seal.signature.size() != kSignatureSize)
@@ -131,8 +139,10 @@ bool nimbArchiveIsGenuine(const QString& path, const NimbArchiveSeal& seal, cons
     const uchar* data = file.map(0, size);
     if (!data)
         return false;
-    const bool genuine
-        = hasDigest(data, size, seal.sha256) && hasSignature(data, size, seal.signature, publicKey);
+    // The digest proves the bytes; the signature over the statement proves they are this app's
+    // build of that number, so an older or another app's archive cannot be passed off as it.
+    const bool genuine = hasDigest(data, size, seal.sha256)
+        && hasSignature(nimbUpdateStatement(appId, build, size, seal.sha256), seal.signature, publicKey);
     file.unmap(const_cast<uchar*>(data));
     return genuine;
 }

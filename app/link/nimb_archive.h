@@ -46,8 +46,16 @@ struct NimbDownloadResult {
 // made without one, and then no archive is ever taken for genuine.
 QByteArray nimbBuildUpdateKey();
 
+// What the family signs for an update archive, so that an archive is bound to its app and build
+// and not only to its bytes (docs/updates.md): five lines, each ended by one line feed,
+// "nimb-update v1", "app=" the app id, "build=" and "size=" in decimal, "sha256=" 64 lowercase
+// hexadecimal digits.
+QByteArray nimbUpdateStatement(const QString& appId, qint64 build, qint64 size, const QByteArray& sha256);
+
 // True only when the file is not empty, has the announced length (when one was announced), the
-// announced digest, and a valid signature by `publicKey` over its bytes.
-bool nimbArchiveIsGenuine(const QString& path, const NimbArchiveSeal& seal, const QByteArray& publicKey);
+// announced digest, and a valid signature by `publicKey` over the statement of `appId`, `build`,
+// its length and that digest.
+bool nimbArchiveIsGenuine(const QString& path, const QString& appId, qint64 build,
+    const NimbArchiveSeal& seal, const QByteArray& publicKey);
 
 } // namespace elvane

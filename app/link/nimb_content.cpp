@@ -4,12 +4,16 @@
 #include "link/nimb_family.h"
 #include "utils/preferences.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <exception>
 
 #ifdef Q_OS_WIN
@@ -71,6 +75,45 @@ bool replaceFile(const QString& target, const QByteArray& bytes)
     return true;
 }
 
+// A thread that is waited for before it goes, so that an app closing mid-refresh never
+// destroys one that still runs.
+struct JoinedThread {
+    void operator()(QThread* thread) const
+    {
+        thread->wait();
+        delete thread;
+    }
+};
+
+// Decoding, parsing and flushing a file of up to 16 MiB to the disk take up to a second each:
+// done on a thread of their own, so that no content answer stalls the window.
+QCoro::Task<bool> checkAndStoreAside(QByteArray body, QString target)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> done = promise->future();
+    std::unique_ptr<QThread, JoinedThread> thread(QThread::create([promise, body, target] {
+        promise->start();
+        const auto text = decodeUtf8Strict(body);
+        const bool valid = text && parseJson(body, jsonLimits::contentFile);
+        promise->addResult(valid && replaceFile(target, text->toUtf8()));
+        promise->finish();
+    }));
+    thread->start();
+    co_return co_await done; // a future that finished before this is awaited answers at once
+}
+
+// The bytes of every file below the content folder.
+qint64 folderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
 } // namespace
 
 ObservableValue& nimbContentVersion()
@@ -78,6 +121,29 @@ ObservableValue& nimbContentVersion()
     return nimbFamily().contentVersion();
 }
 
+std::optional<QString> nimbContentRequestPath(const QString& path)
+{
+    // Servers and proxies decode again what they forward: "%252E%252E" is ".." two hops on.
+    QString decoded = path;
+    for (int round = 0; round < 8; ++round) {
+        const QString next = QUrl::fromPercentEncoding(decoded.toUtf8());
+        if (next == decoded)
+            break;
+        decoded = next;
+    }
+    if (decoded.isEmpty() || decoded.contains(QLatin1Char('%')))
+        return std::nullopt; // still encoded after every round, or a lone "%": no plain path
+    for (const QChar c : decoded) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('\\'))
+            return std::nullopt;
+    }
+    const QStringList steps = decoded.split(QLatin1Char('/'));
+    for (const QString& step : steps) {
+        if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String(".."))
+            return std::nullopt;
+    }
+    return path;
+}
 
 QString nimbContentFolder()
 {
@@ -88,10 +154,11 @@ QString nimbContentFolder()
     return support.isEmpty() ? QString() : support + QStringLiteral("/nimb_content");
 }
 
-NimbContent::NimbContent(NimbApi& api, StoreSource store, QString folder)
+NimbContent::NimbContent(NimbApi& api, StoreSource store, QString folder, NimbContentLimits limits)
     : _api(api)
     , _store(std::move(store))
     , _folder(std::move(folder))
+    , _limits(limits)
 {
 }
 
@@ -121,7 +188,12 @@ QCoro::Task<int> NimbContent::_run()
 
     const Json& files = member(manifest->value, "files");
     int stored = 0;
+    int asked = 0;
+    qint64 fetched = 0; // announced bytes asked for by this refresh
+    qint64 inFolder = folderBytes(_folder);
     for (const QString& key : keys) {
+        if (asked >= _limits.files)
+            break; // a manifest may list thousands: the rest wait for a later refresh
         const Json& entry = member(files, key.toStdString());
         const auto target = nimbContentPath(_folder, key);
         if (!target)
@@ -130,16 +202,25 @@ QCoro::Task<int> NimbContent::_run()
         const qint64 announced = bytes.is_number() ? nimbTruncated(bytes.get<double>()) : -1;
         if (announced < 0 || announced > jsonLimits::contentFile.bytes)
             continue;
-        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + textOf(member(entry, "path")));
+        // Checked before asking: neither one refresh nor the folder grows past its bound,
+        // whatever the manifest announces.
+        const qint64 replaced = QFileInfo(*target).isFile() ? QFileInfo(*target).size() : 0;
+        if (fetched + announced > _limits.refreshBytes
+            || inFolder - replaced + announced > _limits.folderBytes)
+            continue;
+        const auto path = nimbContentRequestPath(textOf(member(entry, "path")));
+        if (!path)
+            continue; // asked for nowhere: a dot step would reach other endpoints of the server
+        const QUrl url = _api.url(kContentPath + QLatin1Char('/') + *path);
+        ++asked;
+        fetched += announced;
         // Reading stops as soon as the body passes its announced length.
         const auto body = co_await _api.fetch(*client, url, 90s, announced);
         if (!body || body->size() != announced)
             continue;
-        const auto text = decodeUtf8Strict(*body);
-        if (!text || !parseJson(*body, jsonLimits::contentFile))
+        if (!co_await checkAndStoreAside(*body, *target))
             continue;
-        if (!replaceFile(*target, text->toUtf8()))
-            continue;
+        inFolder += announced - replaced;
         const NimbContentVersions before = saved;
         saved.insert(key, nimbTruncated(nimbNumberOr0(entry, "v")));
         if (!storeVersions(store, saved)) {

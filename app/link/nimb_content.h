@@ -50,8 +50,21 @@ bool nimbIsPortableName(const QString& name);
 // portable name.
 std::optional<QString> nimbContentPath(const QString& folder, const QString& key);
 
+// A manifest entry's "path" as it is asked for below the content address, or nothing for one
+// that could leave it: empty, with an empty, "." or ".." step (also percent-encoded, however
+// often), a backslash or a control character.
+std::optional<QString> nimbContentRequestPath(const QString& path);
+
 // This app's content folder: "nimb_content" in its application-support folder.
 QString nimbContentFolder();
+
+// How much one refresh may bring, whatever the manifest lists. Real content is a handful of
+// files of a few KiB each (docs/content.md); these leave a margin of a thousand times.
+struct NimbContentLimits {
+    int files = 64; // files fetched by one refresh, in manifest order; the rest wait
+    qint64 refreshBytes = 32 * 1024 * 1024; // announced bytes fetched by one refresh
+    qint64 folderBytes = 64 * 1024 * 1024; // all files in the content folder together
+};
 
 // The once-per-process content refresh: downloads what the manifest offers, checks it and
 // stores it in the content folder.
@@ -59,7 +72,7 @@ class NimbContent {
 public:
     using StoreSource = std::function<PreferencesStore*()>;
 
-    NimbContent(NimbApi& api, StoreSource store, QString folder);
+    NimbContent(NimbApi& api, StoreSource store, QString folder, NimbContentLimits limits = {});
 
     // The number of files this refresh stored; every call after the first joins the first.
     QCoro::Task<int> refresh();
@@ -70,6 +83,7 @@ private:
     NimbApi& _api;
     StoreSource _store;
     QString _folder;
+    NimbContentLimits _limits;
     SharedTask<int> _task;
 };
 

@@ -42,7 +42,8 @@ struct NimbUpdate {
 std::optional<NimbUpdate> nimbOffer(const NimbApp& appEntry, qint64 installedBuild);
 
 // This app's offer from the current registry (fetched anew with `force`); none on a system that
-// takes no Windows builds. Throws like nimbOffer for a malformed entry.
+// takes no Windows builds or in a build without the family's key. Throws like nimbOffer for a malformed
+// entry.
 QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force = false);
 
 // A check for this app's offer, which tells a registry that could not be fetched apart from one
@@ -128,6 +129,15 @@ public:
 
     NimbPlatform& platform() { return _platform; }
     const QByteArray& publicKey() const { return _publicKey; }
+    // A build made without the family's key can prove no archive genuine, so it offers nothing
+    // and downloads nothing.
+    bool hasKey() const { return _publicKey.size() == 32; }
+    // The most a download may write when its offer names no size, and the most any offer may
+    // name: far above any real build (a whole build zips to well under 100 MiB).
+    static constexpr qint64 kArchiveCeiling = qint64(512) * 1024 * 1024;
+    qint64 archiveCeiling() const { return _archiveCeiling; }
+    void setArchiveCeiling(qint64 bytes) { _archiveCeiling = bytes; } // for tests
+
     ObservableValue& count() { return _count; }
     NimbUpdateProgress& progress() { return _progress; }
 
@@ -148,6 +158,7 @@ public:
 private:
     NimbPlatform& _platform;
     QByteArray _publicKey;
+    qint64 _archiveCeiling = kArchiveCeiling;
     ObservableValue _count { 0 };
     bool _startupCheckBegun = false;
     QHash<QString, Download> _running;

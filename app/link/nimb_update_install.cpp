@@ -24,6 +24,7 @@ namespace {
 
 const QString kScriptName = kNimbAppId + QStringLiteral("_apply.ps1");
 const QString kWorkName = QStringLiteral("unpacked_") + kNimbAppId;
+const QString kOwnPrefix = kNimbAppId + QLatin1Char('-');
 
 NimbUpdates& updates()
 {
@@ -35,12 +36,19 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// Our archives are named "elvane-….zip"; the clean-up treats every name with that start as ours.
+bool isOwnArchiveName(const QString& name)
+{
+    return name.size() > kOwnPrefix.size() + 4 && name.startsWith(kOwnPrefix)
+        && name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+}
+
 // Removes this app's older update files (archives of other builds, stale partial archives,
 // logs) beside the archive about to be downloaded; scripts stay, and so do the files of any
 // other download under way.
 void cleanUp(const QString& folder, const QString& archiveName, const QStringList& busy)
 {
-    const QString prefix = kNimbAppId + QLatin1Char('-');
+    const QString& prefix = kOwnPrefix;
     const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
@@ -56,10 +64,13 @@ void cleanUp(const QString& folder, const QString& archiveName, const QStringLis
 }
 
 // An archive that failed its check is never installed: it goes, and so does the record and
-// the exit hook that would install it, so that the next check downloads it again.
+// the exit hook that would install it, so that the next check downloads it again. The record
+// is outside data (a restored or edited preferences file), so the file goes only when it is
+// one of our archives; any other file it names is left alone.
 void discard(const NimbArchive& archive)
 {
-    QFile::remove(archive.path);
+    if (nimbIsOwnArchive(archive.path))
+        QFile::remove(archive.path);
     if (auto* preferences = nimbFamily().preferences()) {
         const auto stored = preferences->text(kNimbUpdateReadyKey);
         const auto record = stored ? parseJson(stored->toUtf8(), jsonLimits::updateRecord) : std::nullopt;
@@ -72,20 +83,23 @@ void discard(const NimbArchive& archive)
 
 QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, NimbProgressRelay& relay)
 {
-    const auto fail = [](QString error) { return NimbDownloadResult { std::nullopt, std::move(error) }; };
+    const auto failWith = [](QString error) { return NimbDownloadResult { std::nullopt, std::move(error) }; };
     const QFileInfo target(path);
     cleanUp(target.absolutePath(), target.fileName(), updates().runningPaths());
 
     const NimbArchive archive { path, offer.build, offer.seal };
     const QByteArray key = updates().publicKey();
     if (target.isFile() && (offer.size == 0 || target.size() == offer.size)
-        && nimbArchiveIsGenuine(path, offer.seal, key))
+        && nimbArchiveIsGenuine(path, kNimbAppId, offer.build, offer.seal, key))
         co_return NimbDownloadResult { archive, {} };
 
+    const qint64 ceiling = updates().archiveCeiling();
+    if (offer.size > ceiling)
+        co_return failWith(QStringLiteral("archive too large"));
     const QString part = path + QStringLiteral(".part");
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        co_return fail(QStringLiteral("cannot write ") + part);
+        co_return failWith(QStringLiteral("cannot write ") + part);
 
     NimbApi& api = nimbFamily().api();
     auto client = api.newClient(); // for this download only
@@ -94,7 +108,9 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
     bool writeFailed = false;
     // Named, not temporaries of the awaited call: this compiler destroys such temporaries twice.
     const QUrl url(offer.url);
-    const NimbStreamLimits limits { .head = 30s, .gap = 60s, .maxBytes = offer.size > 0 ? offer.size : -1 };
+    const NimbStreamLimits limits {
+        .head = 30s, .gap = 60s, .maxBytes = offer.size > 0 ? offer.size : ceiling
+    };
     const std::function<bool(QByteArrayView)> sink = [&](QByteArrayView piece) {
         if (out.write(piece.data(), piece.size()) != piece.size()) {
             writeFailed = true;
@@ -112,6 +128,11 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
     const NimbStreamEnd end = co_await api.stream(*client, url, limits, sink, headCheck);
     out.close();
     client.reset();
+    // Nothing resumes a partial archive, so a failed download leaves nothing behind.
+    const auto fail = [&part, &failWith](QString error) {
+        QFile::remove(part);
+        return failWith(std::move(error));
+    };
 
     if (end.head.status != 0 && end.head.status != 200)
         co_return fail(QStringLiteral("HTTP ") + QString::number(end.head.status));
@@ -121,14 +142,14 @@ QCoro::Task<NimbDownloadResult> downloadNow(NimbUpdate offer, QString path, Nimb
         co_return fail(QStringLiteral("timed out"));
     // A body cut short or running past the announced size is the same fault, whatever the
     // connection said about it.
+    if (end.kind == NimbStreamEnd::TooLong && offer.size == 0)
+        co_return fail(QStringLiteral("archive too large"));
     if (end.kind == NimbStreamEnd::TooLong || (offer.size > 0 && received != offer.size))
         co_return fail(QStringLiteral("incomplete download"));
     if (end.kind != NimbStreamEnd::Complete)
         co_return fail(QStringLiteral("network error"));
-    if (!nimbArchiveIsGenuine(part, offer.seal, key)) {
-        QFile::remove(part);
+    if (!nimbArchiveIsGenuine(part, kNimbAppId, offer.build, offer.seal, key))
         co_return fail(QStringLiteral("archive not genuine"));
-    }
     if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path))
         co_return fail(QStringLiteral("cannot keep ") + path);
     co_return NimbDownloadResult { archive, {} };
@@ -155,6 +176,20 @@ QString nimbUpdateFolder()
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+bool nimbIsOwnArchive(const QString& path)
+{
+    const QString folder = nimbUpdateFolder();
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || file.isDir() || !isOwnArchiveName(file.fileName()))
+        return false;
+    // Compared once every link and ".." step is resolved: "nimb_updates/../x" or a linked
+    // folder elsewhere is not the updates folder.
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return !parent.isEmpty() && parent == QFileInfo(folder).canonicalFilePath();
+}
+
 QCoro::Task<QString> _dir()
 {
     co_return nimbUpdateFolder();
@@ -168,7 +203,7 @@ QString nimbArchiveName(const QUrl& url)
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !nimbIsPortableName(name)
-        || name.compare(kScriptName, Qt::CaseInsensitive) == 0)
+        || name.compare(kScriptName, Qt::CaseInsensitive) == 0 || !isOwnArchiveName(name))
         return {};
     return name;
 }
@@ -177,6 +212,11 @@ QCoro::Task<NimbDownloadResult> _download(NimbUpdate offer, std::function<void(d
 {
     if (!updates().platform().installsWindowsBuilds())
         co_return NimbDownloadResult { std::nullopt, QStringLiteral("this system takes no Windows builds") };
+    if (!updates().hasKey())
+        co_return NimbDownloadResult { std::nullopt, QStringLiteral("this build has no update key") };
+    // Only over the family's secure channel: a "file:" or plain "http:" address is never opened.
+    if (QUrl(offer.url).scheme() != QLatin1String("https"))
+        co_return NimbDownloadResult { std::nullopt, QStringLiteral("not an https address") };
     const QString folder = co_await _dir();
     const QString name = nimbArchiveName(QUrl(offer.url));
     if (folder.isEmpty() || name.isEmpty())
@@ -209,7 +249,8 @@ QCoro::Task<bool> _pendingWindows(QPointer<QObject> context, PreferencesStore& p
     const auto archive = record ? NimbArchive::fromRecord(*record) : std::nullopt;
     if (!archive)
         co_return false; // unreadable: left for a later start, never acted on
-    if (archive->build <= kElvaneBuild || archive->path.isEmpty() || !QFileInfo(archive->path).isFile()) {
+    if (archive->build <= kElvaneBuild || !nimbIsOwnArchive(archive->path)
+        || !QFileInfo(archive->path).isFile()) {
         preferences.remove(kNimbUpdateReadyKey); // stale: taken effect, or its archive is gone
         co_return false;
     }
@@ -237,7 +278,10 @@ NimbApplyResult _applyWindowsNow(const NimbArchive& archive, bool restart)
     NimbPlatform& platform = updates().platform();
     if (!platform.installsWindowsBuilds())
         return NimbApplyResult::Failed;
-    if (!nimbArchiveIsGenuine(archive.path, archive.seal, updates().publicKey())) {
+    // Never back to the running build or an older one, however genuine its archive.
+    if (archive.build <= kElvaneBuild)
+        return NimbApplyResult::Failed;
+    if (!nimbArchiveIsGenuine(archive.path, kNimbAppId, archive.build, archive.seal, updates().publicKey())) {
         discard(archive);
         return NimbApplyResult::NotGenuine;
     }
@@ -259,7 +303,10 @@ NimbApplyResult _applyWindowsNow(const NimbArchive& archive, bool restart)
     ElvaneApp& app = ElvaneApp::current();
     if (auto* preferences = nimbFamily().preferences())
         preferences->setInteger(kNimbUpdateTriedKey, archive.build);
-    app.flushSaves();
+    // The app ends soon after the script starts: never while a save fails, or the readings
+    // kept only in memory would end with it.
+    if (!app.flushSaves())
+        return NimbApplyResult::Failed;
     if (!platform.startPowerShell({ QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
             QStringLiteral("Bypass"), QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"),
             QStringLiteral("-File"), native(script) }))

@@ -28,8 +28,13 @@ QCoro::Task<QString> _dir();
 QString nimbUpdateFolder();
 
 // The archive's file name: the last segment of the address's path, without its query. Empty
-// when that is no plain file name (a folder, "..", a device name, the script's own name).
+// when that is no plain file name (a folder, "..", a device name, the script's own name) or
+// not one of ours ("elvane-….zip").
 QString nimbArchiveName(const QUrl& url);
+
+// True only for a file directly inside the update folder with one of our archive names: the
+// only files a ready record or a failed check may ever have deleted.
+bool nimbIsOwnArchive(const QString& path);
 
 // Downloads an offer's archive into the update folder and proves it genuine; an archive already
 // there and genuine is the result without any network access. A download of the same archive

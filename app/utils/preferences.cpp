@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 #include <array>
 #include <cstring>
 #include <limits>
@@ -144,15 +147,49 @@ void writePreferences(const Json& values, std::string& out)
     out += '}';
 }
 
-JsonFilePreferences::JsonFilePreferences(QString path, Access access)
-    : _path(std::move(path))
+namespace {
+
+// A link is written through: the saves go beside the file it names, and the link stays.
+QString writtenThrough(const QString& path)
 {
-    _start.path = _path;
+    const QFileInfo file(path);
+    if (!file.isSymLink())
+        return path;
+    const QString target = file.canonicalFilePath();
+    return target.isEmpty() ? file.symLinkTarget() : target; // a dangling link: the file it will name
+}
+
+// A file its user made read-only is theirs to unlock: a save renaming a new file over it would
+// undo that behind their back. Root may write anything, so the owner's bit is asked too.
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return false;
+    if (!file.isWritable())
+        return true;
+#ifndef Q_OS_WIN
+    return file.ownerId() == uint(::geteuid()) && !(file.permissions() & QFileDevice::WriteOwner);
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+JsonFilePreferences::JsonFilePreferences(QString path, Access access)
+    : _path(writtenThrough(path))
+{
+    _start.path = path;
     read(access);
     if (_start.kind == PreferencesStart::Unreadable)
         return;
     if (access == ReadOnly) {
         _start.kind = PreferencesStart::InUse;
+        return;
+    }
+    if (isReadOnlyFile(_path)) {
+        _start.kind = PreferencesStart::ReadOnlyFile;
         return;
     }
     // Found now rather than at the first save, which would fail unseen: the user would keep
@@ -253,7 +290,20 @@ bool JsonFilePreferences::save()
 
 bool JsonFilePreferences::flush()
 {
-    return _worker && _worker->flush();
+    if (!_worker)
+        return false;
+    if (_worker->flush())
+        return true;
+    // The last save failed (a full disk, a folder gone for a moment): everything is still in
+    // memory, so the whole state is tried once more before anyone gives up on it.
+    save();
+    return _worker->flush();
+}
+
+void JsonFilePreferences::setSaveListener(std::function<void(bool saved)> listener)
+{
+    if (_worker)
+        _worker->setListener(std::move(listener));
 }
 
 std::optional<QString> JsonFilePreferences::text(const QString& key) const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@ struct PreferencesStart {
         SetAside, // broken content, moved to `copy` before anything was written; the store starts empty
         Unreadable, // could not be read (permissions, I/O error): the store saves nothing this run
         Unwritable, // read, but its folder takes no file (read-only, a file in its way): nothing is saved
+        ReadOnlyFile, // read, but the user made the file read-only: it is not replaced, nothing is saved
         InUse, // read while another app holds the file: the store saves nothing over its readings
     };
     Kind kind = Sound;
@@ -40,8 +42,11 @@ public:
     virtual bool setInteger(const QString& key, qint64 value) = 0;
     virtual bool remove(const QString& key) = 0;
 
-    // Waits until every change made so far has been saved; false when the last save failed.
+    // Waits until every change made so far has been saved; false when the last save failed. A
+    // store that saves tries a failed save once more, with everything it holds now.
     virtual bool flush() { return true; }
+    // Hears whether each save reached the disk, on any thread; empty to stop hearing.
+    virtual void setSaveListener(std::function<void(bool saved)>) { }
     virtual PreferencesStart start() const { return {}; }
     // Every stored key, in the order the keys were first stored.
     virtual QStringList keys() const = 0;
@@ -85,6 +90,7 @@ public:
     bool setInteger(const QString& key, qint64 value) override;
     bool remove(const QString& key) override;
     bool flush() override;
+    void setSaveListener(std::function<void(bool saved)> listener) override;
     PreferencesStart start() const override { return _start; }
     QStringList keys() const override;
 

@@ -71,6 +71,10 @@ bool replaceFileDurably(const QString& path, std::string_view content)
         QTemporaryFile file(path + kSavingInfix + QStringLiteral("XXXXXX"));
         if (!file.open())
             return false;
+        // The new file takes the old one's permission bits: a file the user shares with their
+        // group, or keeps private, stays so after every save.
+        if (QFile::exists(path) && !file.setPermissions(QFile::permissions(path)))
+            return false;
         if (file.write(content.data(), qint64(content.size())) != qint64(content.size())
             || !flushToDisk(file))
             return false;
@@ -123,6 +127,12 @@ bool SaveWorker::flush()
     return _lastSaved;
 }
 
+void SaveWorker::setListener(std::function<void(bool saved)> listener)
+{
+    std::lock_guard lock(_mutex);
+    _listener = std::move(listener);
+}
+
 void SaveWorker::run()
 {
     std::unique_lock lock(_mutex);
@@ -138,6 +148,9 @@ void SaveWorker::run()
         lock.lock();
         _writing = false;
         _lastSaved = saved;
+        // Under the lock, so that once setListener({}) returns nobody hears any more.
+        if (_listener)
+            _listener(saved);
         if (content.capacity() > _used.capacity())
             _used = std::move(content);
         _idle.notify_all();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,8 @@ public:
     std::string save(std::string content);
     // Waits until nothing is waiting or being written; false when the last save failed.
     bool flush();
+    // Hears whether each save reached the disk, on the worker's thread; empty to stop hearing.
+    void setListener(std::function<void(bool saved)> listener);
 
 private:
     void run();
@@ -43,6 +46,7 @@ private:
     bool _stopping = false;
     bool _lastSaved = true;
     std::string _used;
+    std::function<void(bool)> _listener;
     std::thread _thread; // last, so it starts once the rest is made
 };
 

@@ -4,15 +4,19 @@
 #include "nimb_test_support.h"
 
 #include "link/nimb_apps.h"
+#include "link/nimb_archive.h"
 #include "link/nimb_content.h"
 #include "link/nimb_registry.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "test_app.h"
+#include "update_signing.h"
 
 using namespace elvane;
 using namespace elvane::testing;
@@ -74,6 +78,24 @@ private slots:
         QVERIFY((*archive)->startsWith("PK\x03\x04"));
         QVERIFY((*archive)->contains("README.txt"));
         QVERIFY((*archive)->contains("PK\x05\x06"));
+
+        // Sealed as the app checks it: as build 491485 of elvane, and as nothing else.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("elvane-491485.zip");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(**archive) == (*archive)->size());
+        file.close();
+        const Json& windows = *self->windows;
+        NimbArchiveSeal seal;
+        seal.size = windows["size"].get<qint64>();
+        seal.sha256
+            = NimbArchiveSeal::sha256FromHex(QString::fromStdString(windows["sha256"].get<std::string>()));
+        seal.signature
+            = NimbArchiveSeal::signatureFromBase64(QString::fromStdString(windows["sig"].get<std::string>()));
+        const QByteArray key = QByteArray::fromStdString(tools::testUpdatePublicKey());
+        QVERIFY(nimbArchiveIsGenuine(path, "elvane", 491485, seal, key));
+        QVERIFY(!nimbArchiveIsGenuine(path, "elvane", 491486, seal, key));
+        QVERIFY(!nimbArchiveIsGenuine(path, "jyotil", 491485, seal, key));
     }
 
     void contentStoresTheUsableFiles()

@@ -77,7 +77,7 @@ class TestNimbAppsPage : public QObject {
 private slots:
     void init()
     {
-        _family = std::make_unique<LocalFamily>();
+        _family = std::make_unique<LocalFamily>(true); // archives come only over https
         QVERIFY(_family->started);
         _temp = std::make_unique<QTemporaryDir>();
         _app = std::make_unique<TestApp>(TestAppOptions { .familyApi = _family->makeApi(),

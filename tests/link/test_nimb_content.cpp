@@ -49,7 +49,8 @@ struct Fixture {
     MemoryPreferences preferences;
     QTemporaryDir sandbox; // the content folder is one level down, so escapes would land here
     QString folder = sandbox.filePath("support/nimb_content");
-    NimbContent content { family.api, [this] { return &preferences; }, folder };
+    NimbContentLimits limits;
+    NimbContent content { family.api, [this] { return &preferences; }, folder, limits };
 
     void serve(const Json& files, const std::map<std::string, std::string>& bodies = {})
     {
@@ -314,6 +315,93 @@ private slots:
         QCOMPARE(filesIn(f.sandbox.path()), QStringList { "support/nimb_content/inside.json" });
         QCOMPARE(f.family.server->requestsTo(kBase + "x.json").size(), size_t(1));
         QCOMPARE_SAVED(f.savedVersions(), R"({"inside.json":491486})");
+    }
+
+    // A manifest's "path" is joined to the content address: a dot step in any spelling would
+    // make the refresh ask for other endpoints of the server, so such a path is never asked for.
+    void asksForNoPathWithADotStep_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("plain") << "v2/a.json" << true;
+        QTest::newRow("dots inside a name") << "a..b/c..json" << true;
+        QTest::newRow("encoded letter") << "v2/%61.json" << true;
+        QTest::newRow("parent") << "../../../api/v1/help/ticket" << false;
+        QTest::newRow("parent further in") << "v2/../../../api/v1/help/ticket" << false;
+        QTest::newRow("parent at the end") << "v2/.." << false;
+        QTest::newRow("current") << "./a.json" << false;
+        QTest::newRow("encoded dots") << "%2e%2E/%2E%2e/api/v1/help/ticket" << false;
+        QTest::newRow("one dot encoded") << ".%2e/api/v1/help/ticket" << false;
+        QTest::newRow("encoded twice") << "%252E%252E/api/v1/help/ticket" << false;
+        QTest::newRow("encoded slash") << "..%2F..%2Fapi/v1/help/ticket" << false;
+        QTest::newRow("backslash") << "..\\..\\api/v1/help/ticket" << false;
+        QTest::newRow("encoded backslash") << "..%5C..%5Capi" << false;
+        QTest::newRow("absolute") << "/api/v1/help/ticket" << false;
+        QTest::newRow("empty step") << "v2//a.json" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("control character") << "v2/a%0A.json" << false;
+    }
+
+    void asksForNoPathWithADotStep()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, asked);
+        Fixture f;
+        QVERIFY(f.family.started);
+        const std::string body = R"({"x":1})";
+        const std::string good = R"({"good":true})";
+        f.serve({ { "a.json", fileEntry(path.toStdString(), body) },
+                    { "good.json", fileEntry("good.json", good) } },
+            { { "good.json", good } });
+        f.family.server->setAnswer(
+            kBase + QUrl::fromPercentEncoding(path.toUtf8()).toStdString(), answerWith(body));
+        QCOMPARE(finish(f.content.refresh()), std::optional(asked ? 2 : 1));
+        // The manifest, the good file and, only for a plain path, that file: nothing else.
+        QCOMPARE(f.family.server->requests().size(), size_t(asked ? 3 : 2));
+        QCOMPARE(
+            filesIn(f.folder), asked ? QStringList({ "a.json", "good.json" }) : QStringList { "good.json" });
+    }
+
+    // A manifest may list thousands of files of the largest size: one refresh asks for no more
+    // files and bytes than its bounds, nor lets the folder grow past its own; what would pass a
+    // bound is not asked for at all.
+    void aRefreshStaysWithinItsBounds_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<qint64>("refreshBytes");
+        QTest::addColumn<qint64>("folderBytes");
+        QTest::addColumn<int>("stored"); // also the files asked for
+        const qint64 wide = 1024 * 1024;
+        QTest::newRow("within every bound") << 64 << wide << wide << 6;
+        QTest::newRow("a cap on files") << 4 << wide << wide << 4;
+        QTest::newRow("a cap on one refresh's bytes") << 64 << qint64(3 * 7) << wide << 3;
+        QTest::newRow("a folder nearly full") << 64 << wide << qint64(100 + 2 * 7) << 2;
+    }
+
+    void aRefreshStaysWithinItsBounds()
+    {
+        QFETCH(int, files);
+        QFETCH(qint64, refreshBytes);
+        QFETCH(qint64, folderBytes);
+        QFETCH(int, stored);
+        Fixture f;
+        QVERIFY(f.family.started);
+        f.limits = { .files = files, .refreshBytes = refreshBytes, .folderBytes = folderBytes };
+        NimbContent content { f.family.api, [&] { return &f.preferences; }, f.folder, f.limits };
+        QVERIFY(QDir().mkpath(f.folder));
+        writeFile(f.folder + "/kept.bin", QByteArray(100, 'x')); // already in the folder
+        Json entries = Json::object();
+        std::map<std::string, std::string> bodies;
+        for (int i = 0; i < 6; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".json";
+            const std::string body = "{\"n\":" + std::to_string(i) + "}"; // 7 bytes each
+            entries[name] = fileEntry(name, body);
+            bodies[name] = body;
+        }
+        f.serve(entries, bodies);
+        QCOMPARE(finish(content.refresh()), std::optional(stored));
+        QCOMPARE(f.family.server->requests().size(), size_t(1 + stored)); // the manifest and those files
+        QCOMPARE(int(filesIn(f.folder).size()), 1 + stored);
     }
 
     void aManifestThatFailsChangesNothing_data()

@@ -4,6 +4,7 @@
 
 #include "nimb_update_case.h"
 
+#include "link/nimb_family.h"
 #include "link/nimb_update.h"
 #include "link/nimb_update_install.h"
 #include "utils/messages.h"
@@ -205,6 +206,12 @@ private slots:
                                 << "";
         QTest::newRow("the script's own name") << "https://cdn.example/elvane_apply.ps1"
                                                << "";
+        QTest::newRow("another app's archive") << "https://cdn.example/kalendo-491500.zip"
+                                               << "";
+        QTest::newRow("not an archive") << "https://cdn.example/elvane-491486.exe"
+                                        << "";
+        QTest::newRow("the prefix alone") << "https://cdn.example/elvane-.zip"
+                                          << "";
     }
 
     void archiveNameIsTheLastPlainSegment()
@@ -268,7 +275,65 @@ private slots:
         QVERIFY2(result, "the download did not end");
         QVERIFY(!result->archive);
         QCOMPARE(result->error, error);
-        QVERIFY(!QFile::exists(archivePath()));
+        QCOMPARE(filesIn(folder()), QStringList()); // neither the archive nor its partial file
+    }
+
+    // However long the body runs, a download writes no more than the offer names, and without
+    // a size no more than the ceiling; an offer naming more than the ceiling is not asked for.
+    void aDownloadStopsAtItsBound_data()
+    {
+        QTest::addColumn<bool>("named"); // the offer names the archive's size
+        QTest::addColumn<int>("requests");
+        QTest::newRow("no size: the ceiling") << false << 1;
+        QTest::newRow("a size above the ceiling") << true << 0;
+    }
+
+    void aDownloadStopsAtItsBound()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, requests);
+        tools::Answer chunked;
+        chunked.chunked = true; // no length in the head: only the bytes themselves tell
+        _build = OfferedBuild(64 * 1024);
+        _build.serve(*_family, chunked);
+        _app->app().family().updates().setArchiveCeiling(qint64(_build.archive.size()) - 1);
+        const auto result = finish(_download(offer([&](Json& w) {
+            if (!named)
+                w.erase("size");
+        })));
+        QVERIFY(result);
+        QVERIFY(!result->archive);
+        QCOMPARE(result->error, QStringLiteral("archive too large"));
+        QCOMPARE(archiveRequests(), requests);
+        QCOMPARE(filesIn(folder()), QStringList());
+    }
+
+    // An archive comes over the family's secure channel only: no other address is opened, and
+    // nothing is left in the update folder.
+    void opensOnlyHttpsAddresses_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("local file") << "file";
+        QTest::newRow("plain http") << "http";
+        QTest::newRow("ftp") << "ftp";
+    }
+
+    void opensOnlyHttpsAddresses()
+    {
+        QFETCH(QString, scheme);
+        _build.serve(*_family);
+        const QString local = _temp->filePath(_build.fileName());
+        writeFile(local, QByteArray::fromStdString(_build.archive));
+        QUrl address = scheme == "file" ? QUrl::fromLocalFile(local) : QUrl(_build.url(*_family));
+        address.setScheme(scheme);
+        const auto result
+            = finish(_download(offer([&](Json& w) { w["zip"] = address.toString().toStdString(); })));
+        QVERIFY(result);
+        QVERIFY(!result->archive);
+        QCOMPARE(result->error, QStringLiteral("not an https address"));
+        QCOMPARE(archiveRequests(), 0);
+        QCOMPARE(filesIn(folder()), QStringList());
+        QCOMPARE(readBytes(local), QByteArray::fromStdString(_build.archive));
     }
 
     void refusesAnArchiveThatIsNotGenuine_data()
@@ -281,6 +346,9 @@ private slots:
         QTest::newRow("a garbled signature") << "garbled sig";
         QTest::newRow("a cut signature") << "cut sig";
         QTest::newRow("a signature of another archive") << "other sig";
+        // An older build, or another family app's, passed off as this build of this app.
+        QTest::newRow("signed for an older build") << "signed for an older build";
+        QTest::newRow("signed for another app") << "signed for another app";
         QTest::newRow("no digest") << "no digest";
         QTest::newRow("another digest") << "other digest";
     }
@@ -291,8 +359,9 @@ private slots:
         std::string served = _build.archive;
         const auto edit = [&](Json& windows) {
             if (fault == "other key")
-                windows["sig"]
-                    = tools::sealArchiveWithSeed(_build.archive, std::string(32, '\7')).signatureBase64;
+                windows["sig"] = tools::sealArchiveWithSeed(
+                    _build.archive, "elvane", _build.build, std::string(32, '\7'))
+                                     .signatureBase64;
             else if (fault == "no sig")
                 windows.erase("sig");
             else if (fault == "wrong sig")
@@ -302,11 +371,17 @@ private slots:
             else if (fault == "cut sig")
                 windows["sig"] = windows["sig"].get<std::string>().substr(0, 44);
             else if (fault == "other sig")
-                windows["sig"] = tools::sealArchive(_build.archive + "x").signatureBase64;
+                windows["sig"]
+                    = tools::sealArchive(_build.archive + "x", "elvane", _build.build).signatureBase64;
+            else if (fault == "signed for an older build")
+                windows["sig"] = tools::sealArchive(_build.archive, "elvane", kElvaneBuild).signatureBase64;
+            else if (fault == "signed for another app")
+                windows["sig"] = tools::sealArchive(_build.archive, "kalendo", _build.build).signatureBase64;
             else if (fault == "no digest")
                 windows.erase("sha256");
             else if (fault == "other digest")
-                windows["sha256"] = tools::sealArchive(_build.archive + "x").sha256Hex;
+                windows["sha256"]
+                    = tools::sealArchive(_build.archive + "x", "elvane", _build.build).sha256Hex;
         };
         if (fault == "flip")
             served[served.size() / 2] ^= 0x01;
@@ -467,6 +542,70 @@ private slots:
         if (state == "changed")
             expected << "The update could not be installed — it will be downloaded again.";
         QTRY_COMPARE_WITH_TIMEOUT(_shown, expected, 5000);
+    }
+
+    // The ready record is read back from the preferences file, which anyone may restore or
+    // edit: whatever file it names, only our own archive in the update folder is ever deleted.
+    void aReadyRecordDeletesNoFileThatIsNotOurs_data()
+    {
+        QTest::addColumn<QString>("named"); // the recorded path, inside the temporary folder
+        QTest::addColumn<QString>("real"); // the file that path reaches
+        QTest::newRow("the preferences file") << "settings/elvane.json"
+                                              << "settings/elvane.json";
+        QTest::newRow("our name outside the folder") << "elvane-491486.zip"
+                                                     << "elvane-491486.zip";
+        QTest::newRow("a parent step") << "nimb_updates/../elvane-491486.zip"
+                                       << "elvane-491486.zip";
+        QTest::newRow("another name inside") << "nimb_updates/notes.zip"
+                                             << "nimb_updates/notes.zip";
+        QTest::newRow("another app's archive") << "nimb_updates/kalendo-491500.zip"
+                                               << "nimb_updates/kalendo-491500.zip";
+        QTest::newRow("the script") << "nimb_updates/elvane_apply.ps1"
+                                    << "nimb_updates/elvane_apply.ps1";
+    }
+
+    void aReadyRecordDeletesNoFileThatIsNotOurs()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, real);
+        QVERIFY(QDir().mkpath(folder()));
+        const QString path = _temp->filePath(named);
+        const QString file = _temp->filePath(real);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        writeFile(file, "the user's own file");
+        const NimbArchive archive { path, _build.build, offer().seal };
+        preferences().setText(kNimbUpdateReadyKey, qtext(archive.toRecord().dump()));
+
+        QObject screen;
+        QCOMPARE(finish(_pendingWindows(&screen, preferences()), 10000), std::optional(false));
+        QVERIFY(!preferences().text(kNimbUpdateReadyKey)); // not ours: stale
+        QCOMPARE(_applyWindowsNow(archive, true), NimbApplyResult::NotGenuine);
+        QVERIFY(_platform->started.isEmpty());
+        QCOMPARE(readBytes(file), QByteArray("the user's own file"));
+    }
+
+    // However genuine, an archive of the running build or an older one is never installed: a
+    // ready record cannot take the user back.
+    void neverInstallsTheRunningBuildOrAnOlderOne_data()
+    {
+        QTest::addColumn<qint64>("build");
+        QTest::newRow("the running build") << kElvaneBuild;
+        QTest::newRow("an older build") << kElvaneBuild - 1;
+    }
+
+    void neverInstallsTheRunningBuildOrAnOlderOne()
+    {
+        QFETCH(qint64, build);
+        QVERIFY(QDir().mkpath(folder()));
+        writeFile(archivePath(), QByteArray::fromStdString(_build.archive));
+        const auto seal = tools::sealArchive(_build.archive, "elvane", build);
+        NimbArchive archive { archivePath(), build, offer().seal };
+        archive.seal.signature
+            = NimbArchiveSeal::signatureFromBase64(QString::fromStdString(seal.signatureBase64));
+        QCOMPARE(_applyWindowsNow(archive, true), NimbApplyResult::Failed);
+        QVERIFY(_platform->started.isEmpty());
+        QVERIFY(_platform->endedWith.isEmpty());
+        QVERIFY(QFile::exists(archivePath()));
     }
 
     void installingWritesTheScriptAndStartsPowerShellDetached()

@@ -219,6 +219,24 @@ private slots:
         QVERIFY(self && !self->has_value());
     }
 
+    // Without the family's key no archive can be proven genuine: such a build neither counts
+    // an offer nor downloads an archive only to refuse and delete it at every start.
+    void aBuildWithoutTheKeyOffersAndDownloadsNothing()
+    {
+        startApp(true, "no key");
+        _build.serve(*_family);
+        nimbUpdateCount().setValue(0);
+        QObject button;
+        QVERIFY(finished(nimbCheckForUpdates(&button)));
+        QCOMPARE(requestsTo("/static/nimb-apps.json"), 1);
+        QCOMPARE(nimbUpdateCount().toInt(), 0);
+        QCOMPARE(requestsTo(_build.path), 0);
+        QVERIFY(!preferences().text(kNimbUpdateReadyKey));
+        QVERIFY(_shown.isEmpty());
+        const auto self = finish(nimbSelfUpdate(true));
+        QVERIFY(self && !self->has_value());
+    }
+
     void aMalformedEntryLeavesTheCount()
     {
         Json windows = _build.windows(*_family);

@@ -146,7 +146,8 @@ int main(int argc, char* argv[])
     // The help scenes read the sample files the local family server serves.
     const bool help = std::any_of(parser.positionalArguments().cbegin(), parser.positionalArguments().cend(),
         [](const QString& scene) { return scene.startsWith("help"); });
-    LocalFamily server(false, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
+    // Over https for the family's scenes: archives are downloaded from https addresses only.
+    LocalFamily server(family, help ? QStringLiteral(NIMB_SAMPLE_DIR) : QString());
     if (!server.started)
         qFatal("the local family server did not start");
     // No placements until a scene sets some; their pictures are drawn here and served from the
@@ -438,8 +439,11 @@ int main(int argc, char* argv[])
                 ? ElvaneApp::startNotice({ PreferencesStart::Unreadable, path, {} })
                 : scene == "notice-unwritable"
                 ? ElvaneApp::startNotice({ PreferencesStart::Unwritable, path, {} })
-                : scene == "notice-in-use"
-                ? ElvaneApp::startNotice({ PreferencesStart::InUse, path, {} })
+                : scene == "notice-in-use" ? ElvaneApp::startNotice({ PreferencesStart::InUse, path, {} })
+                : scene == "notice-read-only"
+                ? ElvaneApp::startNotice({ PreferencesStart::ReadOnlyFile, path, {} })
+                : scene == "notice-save-failed"
+                ? ElvaneApp::saveFailedNotice()
                 : ElvaneApp::keptAsideNotice(path, History::kBackupKeyPrefix + "1767225600000");
             app.messages().show(text, QString(), {}, Messages::kUntilAnswered);
         } else if (scene == "apps-badge") {

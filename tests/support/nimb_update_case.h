@@ -33,8 +33,9 @@ protected:
     OfferedBuild _build;
     QStringList _shown; // every message the snack bar has shown since the app started
 
-    // A fresh app, on a system that runs Windows builds or not.
-    void startApp(bool windows = true)
+    // A fresh app, on a system that runs Windows builds or not; `updateKey` replaces the local
+    // family server's key (one that is not 32 bytes long stands for a build made without one).
+    void startApp(bool windows = true, QByteArray updateKey = {})
     {
         _app.reset();
         auto api = _family->makeApi();
@@ -47,6 +48,7 @@ protected:
             .contentFolder = _temp->filePath("content"),
             .profilePath = _temp->filePath("profile.json"),
             .nimbPlatform = std::move(platform),
+            .updateKey = std::move(updateKey),
             .startupUpdateCheck = _startupUpdateCheck });
         _shown.clear();
         Messages& messages = _app->app().messages();
@@ -59,7 +61,7 @@ protected:
     // For the test's init() and cleanup().
     void startCase()
     {
-        _family = std::make_unique<LocalFamily>();
+        _family = std::make_unique<LocalFamily>(true); // archives come only over https
         QVERIFY(_family->started);
         _temp = std::make_unique<QTemporaryDir>();
         startApp();

@@ -28,7 +28,7 @@ struct OfferedBuild {
             x ^= x << 5;
             archive += char(x & 0xFF);
         }
-        seal = tools::sealArchive(archive);
+        seal = tools::sealArchive(archive, "elvane", build);
     }
 
     QString url(const LocalFamily& family) const { return family.base() + QString::fromStdString(path); }

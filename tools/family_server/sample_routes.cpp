@@ -60,7 +60,8 @@ SampleRoutes::SampleRoutes(fs::path root, std::string baseUrl)
 
 // Fills in what the registry announces about each sample update archive, as the archive is
 // served: "{{sha256:NAME}}" and "{{sig:NAME}}" inside strings, and "{{size:NAME}}" with its
-// quotes as a number. The signature is the test key's.
+// quotes as a number. The signature is the test key's, over the statement of the app and build
+// the sample's name "APP-BUILD" gives.
 static void sealSamples(std::string& text, const fs::path& updates)
 {
     static const std::regex token(
@@ -79,12 +80,16 @@ static void sealSamples(std::string& text, const fs::path& updates)
             continue;
         }
         const std::string archive = zipFolder(*folder);
+        // A sample is named "APP-BUILD", which is what its signature binds it to.
+        const size_t dash = name.rfind('-');
+        const std::string appId = dash == std::string::npos ? name : name.substr(0, dash);
+        const long long build = dash == std::string::npos ? 0 : std::atoll(name.c_str() + dash + 1);
         if (match[1].matched)
             out += std::to_string(archive.size());
         else if (match[2].str() == "sha256")
-            out += sealArchive(archive).sha256Hex;
+            out += sealArchive(archive, appId, build).sha256Hex;
         else
-            out += sealArchive(archive).signatureBase64;
+            out += sealArchive(archive, appId, build).signatureBase64;
     }
     out += text.substr(last);
     text = std::move(out);

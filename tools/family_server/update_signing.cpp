@@ -70,26 +70,39 @@ std::string testUpdatePublicKey()
     return publicKeyOfSeed(fromHex(kTestOnlySigningSeedHex));
 }
 
-ArchiveSeal sealArchiveWithSeed(const std::string& archive, const std::string& seed)
+std::string updateStatement(
+    const std::string& appId, long long build, size_t size, const std::string& sha256Hex)
+{
+    return "nimb-update v1\napp=" + appId + "\nbuild=" + std::to_string(build)
+        + "\nsize=" + std::to_string(size) + "\nsha256=" + sha256Hex + "\n";
+}
+
+ArchiveSeal sealArchiveWithSeed(
+    const std::string& archive, const std::string& appId, long long build, const std::string& seed)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(archive.data());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
     EVP_Digest(data, archive.size(), digest, &digestSize, EVP_sha256(), nullptr);
 
+    const std::string sha256Hex = toHex(digest, digestSize);
+    const std::string statement = updateStatement(appId, build, archive.size(), sha256Hex);
+
     const auto key = privateKey(seed);
     std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     unsigned char signature[64];
     size_t signatureSize = sizeof signature;
     if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1
-        || EVP_DigestSign(context.get(), signature, &signatureSize, data, archive.size()) != 1)
+        || EVP_DigestSign(context.get(), signature, &signatureSize,
+               reinterpret_cast<const unsigned char*>(statement.data()), statement.size())
+            != 1)
         throw std::runtime_error("cannot sign");
-    return { toHex(digest, digestSize), toBase64(signature, signatureSize) };
+    return { sha256Hex, toBase64(signature, signatureSize) };
 }
 
-ArchiveSeal sealArchive(const std::string& archive)
+ArchiveSeal sealArchive(const std::string& archive, const std::string& appId, long long build)
 {
-    return sealArchiveWithSeed(archive, fromHex(kTestOnlySigningSeedHex));
+    return sealArchiveWithSeed(archive, appId, build, fromHex(kTestOnlySigningSeedHex));
 }
 
 } // namespace elvane::tools
