@@ -2,10 +2,10 @@
 # Runs the real Windows app (the Qt build's installed folder) under Wine on a private Xvfb display,
 # as a user would, and checks what a user would see of it from outside: its window, its saved
 # readings in %APPDATA% inside the prefix, its exit code.
-#   wine_app.sh CASE FOLDER PREFIX TOOLS [SETUP]
-# CASE is start, reading, second or installer (which installs SETUP silently, starts the installed
-# program and uninstalls it); FOLDER is what `cmake --install build-windows --prefix FOLDER`
-# made; PREFIX the Wine prefix (made when missing); TOOLS the folder with app_window.exe.
+#   wine_app.sh CASE FOLDER PREFIX TOOLS [SETUP ZIP]
+# CASE is start, reading, second or installer (which installs SETUP silently, checks that it
+# installed the files of the portable zip ZIP, starts the installed program and uninstalls it);
+# FOLDER is what `cmake --install build-windows --prefix FOLDER` made; PREFIX the Wine prefix (made when missing); TOOLS the folder with app_window.exe.
 # Exits 77 (skipped) when FOLDER holds no app: the Windows build is made by scripts/test.sh.
 set -euo pipefail
 case_name=$1
@@ -13,6 +13,7 @@ folder=$2
 export WINEPREFIX=$3
 tools=$4
 setup=${5:-}
+zip=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$folder/elvane_desk.exe" ]; then
   echo "no Windows app in $folder: build it with the windows preset and install it there" >&2
@@ -20,6 +21,10 @@ if [ ! -f "$folder/elvane_desk.exe" ]; then
 fi
 if [ "$case_name" = installer ] && [ ! -f "$setup" ]; then
   echo "no installer $setup: make it with scripts/windows/installer.sh" >&2
+  exit 77
+fi
+if [ "$case_name" = installer ] && [ ! -f "$zip" ]; then
+  echo "no zip $zip: make it with scripts/windows/zip.sh" >&2
   exit 77
 fi
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -48,7 +53,7 @@ mkdir -p "$store"
 programs=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs
 rm -rf "$programs/TALVEN Elvane"
 export ELVANE_TEST_FOLDER=$folder ELVANE_TEST_TOOLS=$tools ELVANE_TEST_STORE=$store
-export ELVANE_TEST_SETUP=$setup ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
+export ELVANE_TEST_SETUP=$setup ELVANE_TEST_ZIP=$zip ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
 export ELVANE_TEST_MENU="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TALVEN Elvane.lnk"
 
 # Everything of one case on one display: the app, its second start and the tool that watches it.
@@ -138,10 +143,15 @@ installer)
   key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALVEN Elvane"
   timeout 300 wine "$ELVANE_TEST_SETUP" /S || fail "the silent installation ended with $?"
   [ -f "$ELVANE_TEST_INSTALLED/elvane_desk.exe" ] || fail "nothing installed into the programs folder"
-  # The same files as the program folder (and the update archive made from it), plus the uninstaller.
+  # The same files as the program folder, plus the uninstaller.
   listing() { (cd "$1" && find . -type f | sort); }
   diff <( (listing "$ELVANE_TEST_FOLDER"; echo ./Uninstall.exe) | sort) <(listing "$ELVANE_TEST_INSTALLED") \
     || fail "the installed files differ from the program folder"
+  # And the same as the portable zip'\''s one top folder, which an update copies over this one:
+  # an update replaces every installed file and leaves none of its own beside them.
+  zipped=$(cmake -E tar tf "$ELVANE_TEST_ZIP" | grep -v "/\$" | sed "s|^[^/]*/|./|" | sort)
+  diff <(printf "%s\n./Uninstall.exe\n" "$zipped" | sort) <(listing "$ELVANE_TEST_INSTALLED") \
+    || fail "the installed files differ from the portable zip'\''s"
   [ -f "$ELVANE_TEST_MENU" ] || fail "no Start-menu entry"
   wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
   start_app "$ELVANE_TEST_INSTALLED"
