@@ -50,10 +50,14 @@ done
 store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
 rm -rf "$store"
 mkdir -p "$store"
+# The profile the family apps share, as another family app of the same user left it: the app
+# shows it on its family apps page and writes it afresh only when "Connect" is pressed there.
+profile=$(dirname "$store")/profile.json
+printf '{"name":"Asha","_at":"1","_by":"kalendo"}' >"$profile"
 programs=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs
 rm -rf "$programs/TALVEN Elvane"
 export ELVANE_TEST_FOLDER=$folder ELVANE_TEST_TOOLS=$tools ELVANE_TEST_STORE=$store
-export ELVANE_TEST_SETUP=$setup ELVANE_TEST_ZIP=$zip ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
+export ELVANE_TEST_PROFILE=$profile ELVANE_TEST_SETUP=$setup ELVANE_TEST_ZIP=$zip ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
 export ELVANE_TEST_MENU="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TALVEN Elvane.lnk"
 
 # Everything of one case on one display: the app, its second start and the tool that watches it.
@@ -110,6 +114,30 @@ cast() {
   fail "the reading \"$question\" was not saved to %APPDATA%\\TALVEN\\Elvane\\preferences.json"
 }
 
+# The family apps page through its icon in the title bar, then its "Connect" button, clicked where
+# they are in the window of 1280x720 (Wine'\''s frame included): the app then writes the shared
+# profile to %APPDATA%\TALVEN\profile.json, as its own. Clicked again while it has not: the page
+# may still be opening. Each round is bounded.
+connect() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^TALVEN Elvane\$" | head -n1)
+  [ -n "$id" ] || fail "no X window of the app to click into"
+  for round in 1 2 3 4 5; do
+    xdotool mousemove --window "$id" 1194 51 click 1
+    sleep 1
+    xdotool mousemove --window "$id" 268 230 click 1
+    for _ in $(seq 1 100); do
+      grep -q "\"_by\":\"elvane\"" "$ELVANE_TEST_PROFILE" && break 2
+      sleep 0.1
+    done
+    xdotool key Escape # back to the reading screens, should the page have opened late
+  done
+  grep -q "\"_by\":\"elvane\"" "$ELVANE_TEST_PROFILE" \
+    || fail "\"Connect\" wrote no profile to %APPDATA%\\TALVEN\\profile.json"
+  grep -q "\"name\":\"Asha\"" "$ELVANE_TEST_PROFILE" \
+    || fail "the shared profile lost the name: $(cat "$ELVANE_TEST_PROFILE")"
+}
+
 case $0 in
 start)
   start_app
@@ -120,6 +148,7 @@ reading)
   start_app
   shown "the first start"
   cast "Shall the first lamp be lit"
+  connect
   closed
   # After a restart the app must have read the first reading back: its next save keeps it.
   start_app
