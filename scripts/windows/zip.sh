@@ -16,9 +16,10 @@ out=$(realpath -m "${2:-$root/build-windows/elvane-$build.zip}")
 # The top folder is named as the installation folder; the script takes whatever one it finds.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -a "$folder" "$work/TALVEN Elvane"
+# Reached through a link, not copied: the archive stores the files behind it.
+ln -s "$folder" "$work/TALVEN Elvane"
 rm -f "$out"
 # A fixed time and sorted names, so that the same folder always gives the same archive.
-(cd "$work" && find "TALVEN Elvane" -type f | LC_ALL=C sort >files \
+(cd "$work" && find "TALVEN Elvane/" -type f | LC_ALL=C sort >files \
   && cmake -E tar cf "$out" --format=zip "--mtime=2026-01-01 00:00:00 UTC" --files-from=files)
 echo "$out"
