@@ -11,5 +11,6 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --install build-windows --prefix build-windows/folder >/dev/null
 scripts/windows/installer.sh build-windows/folder >/dev/null
+scripts/windows/zip.sh build-windows/folder >/dev/null
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"

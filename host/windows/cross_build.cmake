@@ -51,13 +51,26 @@ set_tests_properties(${windows_runner_tests} PROPERTIES FIXTURES_REQUIRED window
 
 # The real app, the Qt build of the `windows` preset, installed into a folder as a user gets it.
 # scripts/test.sh makes it before the tests; without it these tests are skipped.
+set(ELVANE_WINDOWS_APP_FOLDER ${CMAKE_SOURCE_DIR}/build-windows/folder
+    CACHE PATH "The installed Windows app that the Wine tests start")
+
+# The portable zip made from that folder (scripts/windows/zip.sh), named by the app's build as the
+# registry's "windows" entry names it: its layout is what the update's apply script takes.
+file(STRINGS ${CMAKE_SOURCE_DIR}/app/link/nimb_api.h elvane_build REGEX "kElvaneBuild = [0-9]+")
+string(REGEX MATCH "kElvaneBuild = [0-9]+" elvane_build "${elvane_build}")
+string(REGEX MATCH "[0-9]+$" elvane_build "${elvane_build}")
+set(ELVANE_WINDOWS_ZIP ${CMAKE_SOURCE_DIR}/build-windows/elvane-${elvane_build}.zip
+    CACHE FILEPATH "The Windows app's portable zip that the tests check")
+add_test(NAME windows_app_zip
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/zip_layout.sh ${ELVANE_WINDOWS_ZIP}
+        ${ELVANE_WINDOWS_APP_FOLDER})
+set_tests_properties(windows_app_zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 find_program(ELVANE_XDOTOOL xdotool)
 if(NOT ELVANE_XDOTOOL)
     message(STATUS "xdotool not found: the Windows app is not tested under Wine")
     return()
 endif()
-set(ELVANE_WINDOWS_APP_FOLDER ${CMAKE_SOURCE_DIR}/build-windows/folder
-    CACHE PATH "The installed Windows app that the Wine tests start")
 set(windows_app_prefix ${CMAKE_BINARY_DIR}/windows-app/wineprefix)
 foreach(case start reading second)
     add_test(NAME windows_app_${case}
@@ -74,6 +87,7 @@ set(ELVANE_WINDOWS_SETUP ${CMAKE_SOURCE_DIR}/build-windows/TALVEN-Elvane-${ELVAN
     CACHE FILEPATH "The Windows installer that the Wine tests install")
 add_test(NAME windows_app_installer
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/wine_app.sh installer ${ELVANE_WINDOWS_APP_FOLDER}
-        ${CMAKE_BINARY_DIR}/windows-app/wineprefix-installer ${windows_tests} ${ELVANE_WINDOWS_SETUP})
+        ${CMAKE_BINARY_DIR}/windows-app/wineprefix-installer ${windows_tests} ${ELVANE_WINDOWS_SETUP}
+        ${ELVANE_WINDOWS_ZIP})
 set_tests_properties(windows_app_installer PROPERTIES SKIP_RETURN_CODE 77
     RESOURCE_LOCK windows_app_installer_prefix TIMEOUT 600)

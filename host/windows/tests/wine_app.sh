@@ -2,10 +2,10 @@
 # Runs the real Windows app (the Qt build's installed folder) under Wine on a private Xvfb display,
 # as a user would, and checks what a user would see of it from outside: its window, its saved
 # readings in %APPDATA% inside the prefix, its exit code.
-#   wine_app.sh CASE FOLDER PREFIX TOOLS [SETUP]
-# CASE is start, reading, second or installer (which installs SETUP silently, starts the installed
-# program and uninstalls it); FOLDER is what `cmake --install build-windows --prefix FOLDER`
-# made; PREFIX the Wine prefix (made when missing); TOOLS the folder with app_window.exe.
+#   wine_app.sh CASE FOLDER PREFIX TOOLS [SETUP ZIP]
+# CASE is start, reading, second or installer (which installs SETUP silently, checks that it
+# installed the files of the portable zip ZIP, starts the installed program and uninstalls it);
+# FOLDER is what `cmake --install build-windows --prefix FOLDER` made; PREFIX the Wine prefix (made when missing); TOOLS the folder with app_window.exe.
 # Exits 77 (skipped) when FOLDER holds no app: the Windows build is made by scripts/test.sh.
 set -euo pipefail
 case_name=$1
@@ -13,6 +13,7 @@ folder=$2
 export WINEPREFIX=$3
 tools=$4
 setup=${5:-}
+zip=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$folder/elvane_desk.exe" ]; then
   echo "no Windows app in $folder: build it with the windows preset and install it there" >&2
@@ -20,6 +21,10 @@ if [ ! -f "$folder/elvane_desk.exe" ]; then
 fi
 if [ "$case_name" = installer ] && [ ! -f "$setup" ]; then
   echo "no installer $setup: make it with scripts/windows/installer.sh" >&2
+  exit 77
+fi
+if [ "$case_name" = installer ] && [ ! -f "$zip" ]; then
+  echo "no zip $zip: make it with scripts/windows/zip.sh" >&2
   exit 77
 fi
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -45,10 +50,14 @@ done
 store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
 rm -rf "$store"
 mkdir -p "$store"
+# The profile the family apps share, as another family app of the same user left it: the app
+# shows it on its family apps page and writes it afresh only when "Connect" is pressed there.
+profile=$(dirname "$store")/profile.json
+printf '{"name":"Asha","_at":"1","_by":"kalendo"}' >"$profile"
 programs=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs
 rm -rf "$programs/TALVEN Elvane"
 export ELVANE_TEST_FOLDER=$folder ELVANE_TEST_TOOLS=$tools ELVANE_TEST_STORE=$store
-export ELVANE_TEST_SETUP=$setup ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
+export ELVANE_TEST_PROFILE=$profile ELVANE_TEST_SETUP=$setup ELVANE_TEST_ZIP=$zip ELVANE_TEST_INSTALLED="$programs/TALVEN Elvane"
 export ELVANE_TEST_MENU="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TALVEN Elvane.lnk"
 
 # Everything of one case on one display: the app, its second start and the tool that watches it.
@@ -105,6 +114,30 @@ cast() {
   fail "the reading \"$question\" was not saved to %APPDATA%\\TALVEN\\Elvane\\preferences.json"
 }
 
+# The family apps page through its icon in the title bar, then its "Connect" button, clicked where
+# they are in the window of 1280x720 (Wine'\''s frame included): the app then writes the shared
+# profile to %APPDATA%\TALVEN\profile.json, as its own. Clicked again while it has not: the page
+# may still be opening. Each round is bounded.
+connect() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^TALVEN Elvane\$" | head -n1)
+  [ -n "$id" ] || fail "no X window of the app to click into"
+  for round in 1 2 3 4 5; do
+    xdotool mousemove --window "$id" 1194 51 click 1
+    sleep 1
+    xdotool mousemove --window "$id" 268 230 click 1
+    for _ in $(seq 1 100); do
+      grep -q "\"_by\":\"elvane\"" "$ELVANE_TEST_PROFILE" && break 2
+      sleep 0.1
+    done
+    xdotool key Escape # back to the reading screens, should the page have opened late
+  done
+  grep -q "\"_by\":\"elvane\"" "$ELVANE_TEST_PROFILE" \
+    || fail "\"Connect\" wrote no profile to %APPDATA%\\TALVEN\\profile.json"
+  grep -q "\"name\":\"Asha\"" "$ELVANE_TEST_PROFILE" \
+    || fail "the shared profile lost the name: $(cat "$ELVANE_TEST_PROFILE")"
+}
+
 case $0 in
 start)
   start_app
@@ -115,6 +148,7 @@ reading)
   start_app
   shown "the first start"
   cast "Shall the first lamp be lit"
+  connect
   closed
   # After a restart the app must have read the first reading back: its next save keeps it.
   start_app
@@ -138,10 +172,15 @@ installer)
   key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALVEN Elvane"
   timeout 300 wine "$ELVANE_TEST_SETUP" /S || fail "the silent installation ended with $?"
   [ -f "$ELVANE_TEST_INSTALLED/elvane_desk.exe" ] || fail "nothing installed into the programs folder"
-  # The same files as the program folder (and the update archive made from it), plus the uninstaller.
+  # The same files as the program folder, plus the uninstaller.
   listing() { (cd "$1" && find . -type f | sort); }
   diff <( (listing "$ELVANE_TEST_FOLDER"; echo ./Uninstall.exe) | sort) <(listing "$ELVANE_TEST_INSTALLED") \
     || fail "the installed files differ from the program folder"
+  # And the same as the portable zip'\''s one top folder, which an update copies over this one:
+  # an update replaces every installed file and leaves none of its own beside them.
+  zipped=$(cmake -E tar tf "$ELVANE_TEST_ZIP" | grep -v "/\$" | sed "s|^[^/]*/|./|" | sort)
+  diff <(printf "%s\n./Uninstall.exe\n" "$zipped" | sort) <(listing "$ELVANE_TEST_INSTALLED") \
+    || fail "the installed files differ from the portable zip'\''s"
   [ -f "$ELVANE_TEST_MENU" ] || fail "no Start-menu entry"
   wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
   start_app "$ELVANE_TEST_INSTALLED"
