@@ -10,6 +10,7 @@
 #include <csignal>
 #include <limits>
 #include <mutex>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,44 +84,80 @@ private slots:
     }
 
     // A process killed at any moment while it saves leaves a file that reads whole: the previous
-    // content or the new one, never half of one.
+    // content or the new one, never half of one. Before the saves that are killed, the store may
+    // have met a failing save that then succeeded (what it held meanwhile must all be on disk),
+    // or be reached through a link (which must still name a whole target).
     void killedWhileSavingLeavesAWholeFile_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<int>("killAfterMs");
-        for (int ms : { 5, 20, 60, 150 })
-            QTest::newRow(qPrintable(QString("after %1 ms").arg(ms))) << ms;
+        for (const char* before : { "nothing", "a failed save", "a link" })
+            for (int ms : { 5, 20, 60, 150 })
+                QTest::newRow(qPrintable(QString("%1, after %2 ms").arg(before).arg(ms))) << before << ms;
     }
 
     // The next start also clears away what the killed save left beside the file, and nothing
     // else of the folder.
     void killedWhileSavingLeavesAWholeFile()
     {
+        QFETCH(QString, before);
         QFETCH(int, killAfterMs);
+        const bool failed = before == "a failed save";
+        const bool link = before == "a link";
         QTemporaryDir dir;
-        const QString path = dir.filePath("preferences.json");
-        QVERIFY(JsonFilePreferences(path).setText("elvane.history", "first"));
+        const QString folder = dir.filePath("profile");
+        const QString path = folder + "/preferences.json";
+        const QString target = link ? dir.filePath("real/elvane.json") : path;
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(dir.filePath("real")));
+        QVERIFY(JsonFilePreferences(target).setText("elvane.history", "first"));
+        if (link)
+            QVERIFY(QFile::link("../real/elvane.json", path));
         const QStringList others { "preferences.json.backup", "preferences.json.saving-notes.txt",
             "preferences.json.saving-abc", "other.json.saving-ABC123" };
         for (const QString& name : others) {
-            QFile file(dir.filePath(name));
+            QFile file(folder + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
 
+        int ready[2];
+        QVERIFY(pipe(ready) == 0);
         // The child saves large values over and over until it is killed mid-way.
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            close(ready[0]);
             JsonFilePreferences store(path);
+            if (failed) {
+                // A file in the folder's place fails the save (root included); the folder back,
+                // the retry at flush saves what was held.
+                const QString aside = dir.filePath("profile-aside");
+                if (!QFile::rename(folder, aside) || !QFile(folder).open(QIODevice::WriteOnly))
+                    _exit(3);
+                store.setText("app_lang", "ta");
+                if (store.flush() || !QFile::remove(folder) || !QFile::rename(aside, folder)
+                    || !store.flush())
+                    _exit(4);
+            }
+            if (write(ready[1], "r", 1) != 1)
+                _exit(5);
             const std::string big(4 << 20, 'x');
             for (int i = 0;; ++i)
                 store.setUtf8Text("elvane.history", std::to_string(i % 10) + big);
         }
-        QThread::msleep(killAfterMs);
+        close(ready[1]);
+        pollfd wait { ready[0], POLLIN, 0 };
+        char signal = 0;
+        // Ends when the child is ready or has ended (the pipe then closes), or after 30 s.
+        const bool started = poll(&wait, 1, 30000) == 1 && read(ready[0], &signal, 1) == 1;
+        close(ready[0]);
+        if (started)
+            QThread::msleep(killAfterMs);
         kill(child, SIGKILL);
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
-        QFile leftover(dir.filePath("preferences.json.saving-Ab12Cd")); // as a save killed earlier leaves it
+        QVERIFY2(started && WIFSIGNALED(status),
+            qPrintable(QString("the child ended with %1").arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
+        QFile leftover(target + ".saving-Ab12Cd"); // as a save killed earlier leaves it
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.close();
 
@@ -129,9 +166,14 @@ private slots:
         const QString saved = after.text("elvane.history").value_or("<missing>");
         QVERIFY2(saved == "first" || (saved.size() == (4 << 20) + 1 && saved.count('x') == 4 << 20),
             qPrintable(saved.left(40)));
+        if (failed)
+            QCOMPARE(after.text("app_lang"), std::optional<QString>("ta"));
         QStringList expected = others + QStringList { "preferences.json" };
         expected.sort();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+        QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden),
+            link ? QStringList { "elvane.json" } : QStringList {});
     }
 
     // Saves run behind the caller's back; each one is the whole store, so the file ends with

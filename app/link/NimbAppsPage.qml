@@ -223,7 +223,8 @@ Page {
                 status: pageModel.selfStatus
                 offered: pageModel.hasSelfOffer
                 upToDate: !pageModel.hasSelfOffer && !pageModel.checking && !pageModel.checkFailed
-                failed: pageModel.checkFailed && !pageModel.hasSelfOffer
+                          && !pageModel.offersNoUpdates
+                failed: pageModel.checkFailed && !pageModel.hasSelfOffer && !pageModel.offersNoUpdates
                 onUpdate: pageModel.updateSelf()
                 onRetry: pageModel.check()
             }

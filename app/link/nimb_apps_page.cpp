@@ -71,6 +71,8 @@ QString NimbAppsPageModel::selfStatus() const
         return nimbOfferStatus(_self); // an offer found before stays true while checking again
     if (checking())
         return rt(QStringLiteral("Checking…"));
+    if (_keyless)
+        return rt(QStringLiteral("This version offers no updates"));
     if (_checkFailed)
         return rt(QStringLiteral("Could not check for updates"));
     return nimbOfferStatus(_self);
@@ -182,6 +184,7 @@ QCoro::Task<> NimbAppsPageModel::_check()
     _checking = false;
     _checkedOnce = true;
     _checkFailed = !self.fetched;
+    _keyless = self.keyless;
     _present = present;
     if (self.fetched) {
         // Without a fresh registry the offers and the count stay as the last check left them.

@@ -71,6 +71,7 @@ class NimbAppsPageModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasSelfOffer READ hasSelfOffer NOTIFY changed)
     Q_PROPERTY(QString selfStatus READ selfStatus NOTIFY changed)
     Q_PROPERTY(bool allUpToDate READ allUpToDate NOTIFY changed)
+    Q_PROPERTY(bool offersNoUpdates READ offersNoUpdates NOTIFY changed)
     Q_PROPERTY(elvane::GadgetListModel* otherOffers READ otherOffers CONSTANT)
     Q_PROPERTY(elvane::GadgetListModel* catalogue READ catalogue CONSTANT)
 
@@ -94,7 +95,13 @@ public:
     QString selfEmoji() const;
     bool hasSelfOffer() const { return _self.has_value(); }
     QString selfStatus() const;
-    bool allUpToDate() const { return !checking() && !_checkFailed && !_self && _otherOffers.count() == 0; }
+    bool allUpToDate() const
+    {
+        return !checking() && !_checkFailed && !_keyless && !_self && _otherOffers.count() == 0;
+    }
+    // This build cannot take updates at all (it has no key to prove them by): the card says so
+    // in place of "Up to date", which it could not know.
+    bool offersNoUpdates() const { return !checking() && _keyless; }
     GadgetListModel* otherOffers() { return &_otherOffers; }
     GadgetListModel* catalogue() { return &_catalogue; }
 
@@ -130,6 +137,7 @@ private:
     bool _checking = false;
     bool _checkedOnce = false; // until the first check has ended, the card is checking
     bool _checkFailed = false;
+    bool _keyless = false;
     std::optional<NimbUpdate> _self;
     QList<NimbUpdate> _others;
     GadgetListModel _otherOffers { NimbOfferRow::staticMetaObject };

@@ -84,7 +84,8 @@ QCoro::Task<NimbSelfCheck> nimbCheckSelfUpdate(bool force)
     co_await ensureNimbRegistry();
     NimbSelfCheck check;
     check.fetched = co_await refreshNimbRegistry(force);
-    if (!updates().platform().installsWindowsBuilds() || !updates().hasKey())
+    check.keyless = !updates().hasKey();
+    if (!updates().platform().installsWindowsBuilds() || check.keyless)
         co_return check;
     if (const auto self = nimbAppById(kNimbAppId))
         check.offer = nimbOffer(*self, kElvaneBuild);

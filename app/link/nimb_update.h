@@ -50,6 +50,9 @@ QCoro::Task<std::optional<NimbUpdate>> nimbSelfUpdate(bool force = false);
 // that offers nothing, so that nobody is told "Up to date" on the strength of an old copy.
 struct NimbSelfCheck {
     bool fetched = false; // the registry came fresh from the server and was applied
+    // Made without the family's key: no archive can be proven genuine, so nothing is ever
+    // offered, and "no offer" says nothing about the installed build being the newest.
+    bool keyless = false;
     std::optional<NimbUpdate> offer;
 };
 // nimbSelfUpdate with the fetch's outcome. Throws like nimbOffer for a malformed entry.

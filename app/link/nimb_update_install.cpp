@@ -24,6 +24,7 @@ namespace {
 
 const QString kScriptName = kNimbAppId + QStringLiteral("_apply.ps1");
 const QString kWorkName = QStringLiteral("unpacked_") + kNimbAppId;
+const QString kKeepName = QStringLiteral("kept_") + kNimbAppId;
 const QString kOwnPrefix = kNimbAppId + QLatin1Char('-');
 
 NimbUpdates& updates()
@@ -291,7 +292,8 @@ NimbApplyResult _applyWindowsNow(const NimbArchive& archive, bool restart)
         return NimbApplyResult::Failed;
     const QString script = folder + QLatin1Char('/') + kScriptName;
     const QString text = nimbApplyScript(native(QFileInfo(executable).absolutePath()), native(executable),
-        platform.processId(), restart, native(folder + QLatin1Char('/') + kWorkName), native(archive.path));
+        platform.processId(), restart, native(folder + QLatin1Char('/') + kWorkName), native(archive.path),
+        native(folder + QLatin1Char('/') + kKeepName), archive.seal.sha256);
 
     QFile file(script);
     // Windows PowerShell reads a script without a byte-order mark in the local code page.
@@ -335,31 +337,64 @@ QString nimbPowerShellQuoted(const QString& text)
 }
 
 QString nimbApplyScript(const QString& installFolder, const QString& executable, qint64 processId,
-    bool restart, const QString& workFolder, const QString& archivePath)
+    bool restart, const QString& workFolder, const QString& archivePath, const QString& keepFolder,
+    const QByteArray& sha256)
 {
+    const QString pid = QString::number(processId);
     QStringList lines {
         QStringLiteral("$zip = ") + nimbPowerShellQuoted(archivePath) + QStringLiteral("; $work = ")
             + nimbPowerShellQuoted(workFolder) + QStringLiteral("; $dest = ")
             + nimbPowerShellQuoted(installFolder) + QStringLiteral("; $exe = ")
-            + nimbPowerShellQuoted(executable),
-        QStringLiteral("Wait-Process -Id ") + QString::number(processId)
+            + nimbPowerShellQuoted(executable) + QStringLiteral("; $keep = ")
+            + nimbPowerShellQuoted(keepFolder) + QStringLiteral("; $sha = ")
+            + nimbPowerShellQuoted(QString::fromLatin1(sha256.toHex())),
+        QStringLiteral("Wait-Process -Id ") + pid
             + QStringLiteral(" -Timeout 120 -ErrorAction SilentlyContinue"),
+        // Copying over a program that still runs leaves a mix of two builds: a wait that ran out
+        // installs nothing (and starts no second copy).
+        QStringLiteral("$ended = -not (Get-Process -Id ") + pid
+            + QStringLiteral(" -ErrorAction SilentlyContinue)"),
         QStringLiteral("Start-Sleep -Milliseconds 700"),
+        QStringLiteral("$lock = $null; $copying = $false"),
         QStringLiteral("try {"),
+        QStringLiteral("  if (-not $ended) { throw \"the app did not end\" }"),
         QStringLiteral(
             "  if (Test-Path -LiteralPath $work) { Remove-Item -LiteralPath $work -Recurse -Force }"),
+        // The archive lies in the user's temporary folder for up to two minutes after the app
+        // checked it: it is checked again here, held open against writes until it is unpacked, so
+        // that the bytes unpacked are the bytes checked.
+        QStringLiteral("  $lock = [System.IO.File]::Open($zip, 'Open', 'Read', 'Read')"),
+        QStringLiteral("  if ((Get-FileHash -InputStream $lock -Algorithm SHA256).Hash -ne $sha) { throw "
+                       "\"archive changed after its check\" }"),
         QStringLiteral("  Expand-Archive -LiteralPath $zip -DestinationPath $work -Force -ErrorAction Stop"),
+        QStringLiteral("  $lock.Dispose(); $lock = $null"),
         QStringLiteral("  $src = Get-ChildItem -LiteralPath $work -Directory | Select-Object -First 1"),
         QStringLiteral("  if (-not $src) { throw \"empty update\" }"),
+        QStringLiteral("  robocopy $dest $keep /MIR /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null"),
+        QStringLiteral(
+            "  if ($LASTEXITCODE -ge 8) { throw \"no copy of the installation (robocopy $LASTEXITCODE)\" }"),
+        QStringLiteral("  $copying = $true"),
         QStringLiteral("  robocopy $src.FullName $dest /E /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null"),
         QStringLiteral("  if ($LASTEXITCODE -ge 8) { throw \"copy failed (robocopy $LASTEXITCODE)\" }"),
+        QStringLiteral("  $copying = $false"),
         QStringLiteral(
-            "  Remove-Item -LiteralPath $work -Recurse -Force; Remove-Item -LiteralPath $zip -Force"),
+            "  Remove-Item -LiteralPath $work -Recurse -Force; Remove-Item -LiteralPath $zip -Force; "
+            "Remove-Item -LiteralPath $keep -Recurse -Force"),
+        QStringLiteral("} catch {"),
+        QStringLiteral("  $failure = $_"),
+        QStringLiteral("  if ($lock) { $lock.Dispose() }"),
         QStringLiteral(
-            "} catch { Add-Content -LiteralPath ($zip + \".log\") -Value (\"\" + (Get-Date) + \" \" + $_) }"),
+            "  Add-Content -LiteralPath ($zip + \".log\") -Value (\"\" + (Get-Date) + \" \" + $failure)"),
+        // A copy that stopped halfway leaves neither build whole: the installation goes back to
+        // the copy kept before it.
+        QStringLiteral(
+            "  if ($copying) { robocopy $keep $dest /MIR /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null; "
+            "if ($LASTEXITCODE -ge 8) { Add-Content -LiteralPath ($zip + \".log\") -Value "
+            "(\"\" + (Get-Date) + \" rollback failed (robocopy $LASTEXITCODE)\") } }"),
+        QStringLiteral("}"),
     };
     if (restart)
-        lines << QStringLiteral("Start-Process -FilePath $exe");
+        lines << QStringLiteral("if ($ended) { Start-Process -FilePath $exe }");
     QString script;
     for (const QString& line : lines)
         script += line + QStringLiteral("\r\n");

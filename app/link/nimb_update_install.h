@@ -61,10 +61,14 @@ QCoro::Task<NimbApplyResult> _applyWindows(NimbArchive archive, bool restart);
 // A text as a PowerShell single-quoted string: every quote character PowerShell knows (the
 // apostrophe and the typographic single quotes U+2018 to U+201B) doubled inside "'…'".
 QString nimbPowerShellQuoted(const QString& text);
-// The apply script: waits for the app to end, unpacks the archive, copies its one top folder
-// over the installation folder, logs a failure next to the archive, and with `restart` starts
-// the app again. Every line ends with CR LF.
+// The apply script: waits for the app to end and installs nothing when it has not; checks the
+// archive's SHA-256 against `sha256` (the digest the app verified) right before unpacking it;
+// keeps a copy of the installation folder in `keepFolder`, copies the archive's one top folder
+// over the installation folder and, when that copy fails, puts the kept copy back; logs a failure
+// next to the archive; with `restart` starts the app again once it has ended. Every line ends
+// with CR LF.
 QString nimbApplyScript(const QString& installFolder, const QString& executable, qint64 processId,
-    bool restart, const QString& workFolder, const QString& archivePath);
+    bool restart, const QString& workFolder, const QString& archivePath, const QString& keepFolder,
+    const QByteArray& sha256);
 
 } // namespace elvane

@@ -192,6 +192,43 @@ private slots:
         QVERIFY(page.model->allUpToDate());
     }
 
+    // A build made without the family's key can take no update: the card says so, whether or
+    // not the registry could be fetched, and never "Up to date" (nor offers "Check again"), even
+    // with a newer build on offer.
+    void aBuildWithoutTheKeySaysItOffersNoUpdates_data()
+    {
+        QTest::addColumn<int>("status"); // the registry's status; 0: the registry with an offer
+        QTest::newRow("a newer build on offer") << 0;
+        QTest::newRow("server error") << 500;
+    }
+
+    void aBuildWithoutTheKeySaysItOffersNoUpdates()
+    {
+        QFETCH(int, status);
+        _app.reset();
+        _app = std::make_unique<TestApp>(TestAppOptions { .familyApi = _family->makeApi(),
+            .contentFolder = _temp->filePath("content"),
+            .profilePath = profilePath(),
+            .nimbPlatform = std::make_unique<FakeNimbPlatform>(_temp->path()),
+            .updateKey = "no key" });
+        if (status == 0)
+            _build.serve(*_family);
+        else
+            _family->server->setAnswer("/static/nimb-apps.json", answerStatus(status));
+        Page page;
+        QVERIFY(QTest::qWaitFor([&] { return page.settled(); }, 10000));
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("This version offers no updates"));
+        QVERIFY(page.model->offersNoUpdates());
+        QVERIFY(!page.model->hasSelfOffer());
+        QVERIFY(!page.model->allUpToDate());
+        QCOMPARE(nimbUpdateCount().toInt(), 0);
+        QCOMPARE(int(_family->server->requestsTo(_build.path).size()), 0);
+        setLang("ta");
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("இந்தப் பதிப்புக்குப் புதுப்பிப்புகள் வழங்கப்படுவதில்லை"));
+        setLang("kok"); // a language the family's texts leave to the app's own
+        QCOMPARE(page.model->selfStatus(), QStringLiteral("ह्या आवृत्तेखातीर अपडेट उपलब्ध नात"));
+    }
+
     void updatesCardWithAnOffer()
     {
         _build.serve(*_family);

@@ -9,6 +9,7 @@
 #include "link/nimb_update_install.h"
 #include "utils/messages.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -27,25 +28,59 @@ const QString kExe = kInstall + QStringLiteral("\\elvane_desk.exe");
 const QString kWork = QStringLiteral("C:\\Users\\asha\\AppData\\Local\\Temp\\nimb_updates\\unpacked_elvane");
 const QString kZip = QStringLiteral("C:\\Users\\asha\\AppData\\Local\\Temp\\nimb_updates\\elvane-491486.zip");
 
-// The twelve lines every script has, for the paths above and process 4242.
+const QString kKeep = QStringLiteral("C:\\Users\\asha\\AppData\\Local\\Temp\\nimb_updates\\kept_elvane");
+const QByteArray kSha
+    = QByteArray::fromHex("5d41402abc4b2a76b9719d911017c592aaaabbbbccccddddeeeeffff00001111");
+
+// The lines every script has, for the paths above, the digest and process 4242; the restart
+// line comes after them.
 QStringList fixedLines()
 {
     return {
         QStringLiteral("$zip = '") + kZip + QStringLiteral("'; $work = '") + kWork
             + QStringLiteral("'; $dest = '") + kInstall + QStringLiteral("'; $exe = '") + kExe
-            + QStringLiteral("'"),
+            + QStringLiteral("'; $keep = '") + kKeep + QStringLiteral("'; $sha = '")
+            + QString::fromLatin1(kSha.toHex()) + QStringLiteral("'"),
         "Wait-Process -Id 4242 -Timeout 120 -ErrorAction SilentlyContinue",
+        "$ended = -not (Get-Process -Id 4242 -ErrorAction SilentlyContinue)",
         "Start-Sleep -Milliseconds 700",
+        "$lock = $null; $copying = $false",
         "try {",
+        "  if (-not $ended) { throw \"the app did not end\" }",
         "  if (Test-Path -LiteralPath $work) { Remove-Item -LiteralPath $work -Recurse -Force }",
+        "  $lock = [System.IO.File]::Open($zip, 'Open', 'Read', 'Read')",
+        "  if ((Get-FileHash -InputStream $lock -Algorithm SHA256).Hash -ne $sha) { throw \"archive changed "
+        "after its check\" }",
         "  Expand-Archive -LiteralPath $zip -DestinationPath $work -Force -ErrorAction Stop",
+        "  $lock.Dispose(); $lock = $null",
         "  $src = Get-ChildItem -LiteralPath $work -Directory | Select-Object -First 1",
         "  if (-not $src) { throw \"empty update\" }",
+        "  robocopy $dest $keep /MIR /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null",
+        "  if ($LASTEXITCODE -ge 8) { throw \"no copy of the installation (robocopy $LASTEXITCODE)\" }",
+        "  $copying = $true",
         "  robocopy $src.FullName $dest /E /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null",
         "  if ($LASTEXITCODE -ge 8) { throw \"copy failed (robocopy $LASTEXITCODE)\" }",
-        "  Remove-Item -LiteralPath $work -Recurse -Force; Remove-Item -LiteralPath $zip -Force",
-        "} catch { Add-Content -LiteralPath ($zip + \".log\") -Value (\"\" + (Get-Date) + \" \" + $_) }",
+        "  $copying = $false",
+        "  Remove-Item -LiteralPath $work -Recurse -Force; Remove-Item -LiteralPath $zip -Force; Remove-Item "
+        "-LiteralPath $keep -Recurse -Force",
+        "} catch {",
+        "  $failure = $_",
+        "  if ($lock) { $lock.Dispose() }",
+        "  Add-Content -LiteralPath ($zip + \".log\") -Value (\"\" + (Get-Date) + \" \" + $failure)",
+        "  if ($copying) { robocopy $keep $dest /MIR /R:5 /W:1 /NFL /NDL /NJH /NJS /NP | Out-Null; if "
+        "($LASTEXITCODE -ge 8) { Add-Content -LiteralPath ($zip + \".log\") -Value (\"\" + (Get-Date) + \" "
+        "rollback failed (robocopy $LASTEXITCODE)\") } }",
+        "}",
     };
+}
+
+// Where `line` starts in the script's lines; -1 when it is not one of them.
+int lineOf(const QStringList& lines, const QString& start)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed().startsWith(start))
+            return i;
+    return -1;
 }
 
 bool isPowerShellQuote(QChar c)
@@ -121,21 +156,61 @@ private slots:
     void init() { startCase(); }
     void cleanup() { endCase(); }
 
-    void scriptHasTheTwelveLinesAndRestartsOnlyWhenAsked_data()
+    void scriptHasItsLinesAndRestartsOnlyWhenAsked_data()
     {
         QTest::addColumn<bool>("restart");
         QTest::newRow("restart") << true;
         QTest::newRow("no restart") << false;
     }
 
-    void scriptHasTheTwelveLinesAndRestartsOnlyWhenAsked()
+    void scriptHasItsLinesAndRestartsOnlyWhenAsked()
     {
         QFETCH(bool, restart);
         QStringList lines = fixedLines();
         if (restart)
-            lines << "Start-Process -FilePath $exe";
-        const QString script = nimbApplyScript(kInstall, kExe, 4242, restart, kWork, kZip);
+            lines << "if ($ended) { Start-Process -FilePath $exe }";
+        const QString script = nimbApplyScript(kInstall, kExe, 4242, restart, kWork, kZip, kKeep, kSha);
         QCOMPARE(script, lines.join("\r\n") + "\r\n");
+    }
+
+    // What makes the installation safe is the order of its steps: nothing is touched before the
+    // app has ended, the digest is checked while the archive is held and before it is unpacked,
+    // the installation is kept before it is overwritten, and only a copy under way is rolled
+    // back (a failure before it leaves the installation as it was).
+    void scriptStepsComeInTheirSafeOrder()
+    {
+        const QStringList lines
+            = nimbApplyScript(kInstall, kExe, 4242, true, kWork, kZip, kKeep, kSha).split("\r\n");
+        const int wait = lineOf(lines, "Wait-Process");
+        const int ended = lineOf(lines, "$ended =");
+        const int stopUnlessEnded = lineOf(lines, "if (-not $ended) { throw");
+        const int firstRemove = lineOf(lines, "if (Test-Path -LiteralPath $work)");
+        const int hold = lineOf(lines, "$lock = [System.IO.File]::Open($zip, 'Open', 'Read', 'Read')");
+        const int check
+            = lineOf(lines, "if ((Get-FileHash -InputStream $lock -Algorithm SHA256).Hash -ne $sha) { throw");
+        const int expand = lineOf(lines, "Expand-Archive -LiteralPath $zip");
+        const int release = lineOf(lines, "$lock.Dispose(); $lock = $null");
+        const int keep = lineOf(lines, "robocopy $dest $keep /MIR");
+        const int keepFailed = lineOf(lines, "if ($LASTEXITCODE -ge 8) { throw \"no copy");
+        const int copyStarts = lineOf(lines, "$copying = $true");
+        const int copy = lineOf(lines, "robocopy $src.FullName $dest");
+        const int copyEnds = lineOf(lines, "$copying = $false");
+        const int remove
+            = lineOf(lines, "Remove-Item -LiteralPath $work -Recurse -Force; Remove-Item -LiteralPath $zip");
+        const int caught = lineOf(lines, "} catch {");
+        const int rollback = lineOf(lines, "if ($copying) { robocopy $keep $dest /MIR");
+        const int restart = lineOf(lines, "if ($ended) { Start-Process -FilePath $exe }");
+        const QList<int> order { wait, ended, stopUnlessEnded, firstRemove, hold, check, expand, release,
+            keep, keepFailed, copyStarts, copy, copyEnds, remove, caught, rollback, restart };
+        QVERIFY2(!order.contains(-1), qPrintable(lines.join('\n')));
+        QVERIFY2(std::is_sorted(order.cbegin(), order.cend()), qPrintable(lines.join('\n')));
+        QCOMPARE(lineOf(lines, "try {"), stopUnlessEnded - 1); // a wait that ran out is logged
+        QCOMPARE(check, hold + 1);
+        QCOMPARE(expand, check + 1);
+        QCOMPARE(copy, copyStarts + 1);
+        // The digest is the one given, whole, and nothing else is compared with it.
+        QVERIFY(lines[0].endsWith("; $sha = '" + QString::fromLatin1(kSha.toHex()) + "'"));
+        QCOMPARE(lines.filter("$sha").size(), 2);
     }
 
     // Whatever a folder is called, the script's first line reads back exactly the four paths and
@@ -160,12 +235,13 @@ private slots:
     void quotesHostilePathsAsPlainText()
     {
         QFETCH(QString, path);
-        const QString script
-            = nimbApplyScript(path, path + "\\elvane_desk.exe", 4242, false, path + "\\w", path + "\\z.zip");
+        const QString script = nimbApplyScript(path, path + "\\elvane_desk.exe", 4242, false, path + "\\w",
+            path + "\\z.zip", path + "\\k", kSha);
         const QString first = script.section("\r\n", 0, 0);
         QStringList read;
         qsizetype at = 0;
-        for (const QString name : { "$zip = ", "; $work = ", "; $dest = ", "; $exe = " }) {
+        for (const QString name :
+            { "$zip = ", "; $work = ", "; $dest = ", "; $exe = ", "; $keep = ", "; $sha = " }) {
             QVERIFY2(first.mid(at, name.size()) == name, qPrintable(first));
             at += name.size();
             const auto value = readSingleQuoted(first, at);
@@ -173,7 +249,9 @@ private slots:
             read << *value;
         }
         QCOMPARE(at, first.size()); // nothing after the last string
-        QCOMPARE(read, QStringList({ path + "\\z.zip", path + "\\w", path, path + "\\elvane_desk.exe" }));
+        QCOMPARE(read,
+            QStringList({ path + "\\z.zip", path + "\\w", path, path + "\\elvane_desk.exe", path + "\\k",
+                QString::fromLatin1(kSha.toHex()) }));
         QCOMPARE(script.section("\r\n", 1), fixedLines().mid(1).join("\r\n") + "\r\n");
     }
 
@@ -534,7 +612,7 @@ private slots:
             QCOMPARE(preferences().integer(kNimbUpdateTriedKey), std::optional<qint64>(_build.build));
             const QByteArray script = readBytes(folder() + "/elvane_apply.ps1");
             QVERIFY(script.startsWith("\xEF\xBB\xBF$zip = '"));
-            QVERIFY(script.endsWith("Start-Process -FilePath $exe\r\n"));
+            QVERIFY(script.endsWith("if ($ended) { Start-Process -FilePath $exe }\r\n"));
         }
         QStringList expected;
         if (installs || state == "changed")
@@ -619,9 +697,12 @@ private slots:
         const QString script = folder() + "/elvane_apply.ps1";
         const QByteArray bytes = readBytes(script);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        // The script checks the digest of the very bytes the app has just verified.
+        const QByteArray digest
+            = QCryptographicHash::hash(QByteArray::fromStdString(_build.archive), QCryptographicHash::Sha256);
         QCOMPARE(QString::fromUtf8(bytes.mid(3)),
             nimbApplyScript("/opt/TALVEN Elvane", "/opt/TALVEN Elvane/elvane_desk.exe", 4242, false,
-                folder() + "/unpacked_elvane", archivePath()));
+                folder() + "/unpacked_elvane", archivePath(), folder() + "/kept_elvane", digest));
         QCOMPARE(_platform->started,
             QList<QStringList>({ { "-NoProfile", "-ExecutionPolicy", "Bypass", "-WindowStyle", "Hidden",
                 "-File", QDir::toNativeSeparators(script) } }));

@@ -177,6 +177,9 @@ int main(int argc, char* argv[])
         options.profilePath = profile.filePath("TALVEN/profile.json");
         options.contentFolder = profile.filePath("content");
         options.startupUpdateCheck = true;
+        // A build made without the family's key; the key is the build's, so the whole run is.
+        if (parser.positionalArguments().contains("apps-page-no-key"))
+            options.updateKey = "no key";
     }
     TestApp testApp(std::move(options));
     ElvaneApp& app = testApp.app();
@@ -357,7 +360,8 @@ int main(int argc, char* argv[])
             QQuickItem* button = find("reportButton");
             for (QQuickItem* page = button->parentItem(); page; page = page->parentItem()) {
                 if (page->inherits("QQuickFlickable")) {
-                    const qreal bottom = button->mapToItem(page->childItems().value(0), QPointF(0, button->height())).y();
+                    const qreal bottom
+                        = button->mapToItem(page->childItems().value(0), QPointF(0, button->height())).y();
                     page->setProperty("contentY", bottom - page->height() + 4);
                     break;
                 }
@@ -464,6 +468,12 @@ int main(int argc, char* argv[])
             if (file.open(QIODevice::WriteOnly))
                 file.write(R"({"name":"Asha Verma","dob":"1990-04-01","mobile":"98100 00000"})");
             file.close();
+            click("nimbAppsIcon");
+            settle(1500);
+        } else if (scene == "apps-page-no-key") {
+            // The updates card of a build that can take no update, with a newer build on offer.
+            if (find("backButton"))
+                click("backButton");
             click("nimbAppsIcon");
             settle(1500);
         } else if (scene == "apps-page-uptodate") {
