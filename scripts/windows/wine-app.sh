@@ -16,23 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 export WINEPREFIX=${ELVANE_WINEPREFIX:-$root/build-windows/wineprefix-app}
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree=;mshtml="
-# Wine would add the Linux system's fonts through fontconfig; a Windows machine has none of them,
-# and Wine's GDI gives broken metrics for the colour emoji font among them, which crashes Qt's
-# font engine. An empty configuration leaves the prefix's Fonts folder and Wine's own faces.
-fontconfig=$(dirname "$WINEPREFIX")/wine-fonts.conf
-mkdir -p "$(dirname "$fontconfig")"
-printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n' >"$fontconfig"
-export FONTCONFIG_FILE=$fontconfig
-
-"$root/host/windows/tests/wine_run.sh" init "$WINEPREFIX"
-# A Windows 10 user has Segoe UI and Nirmala UI, which Wine has not; the app then asks for Noto
-# Sans, and Qt's font merging finds the Noto faces of the Indian scripts.
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-for face in NotoSans NotoSansDevanagari NotoSansTamil; do
-  for weight in Regular Bold; do
-    cp -u "/usr/share/fonts/truetype/noto/$face-$weight.ttf" "$fonts/"
-  done
-done
+. "$root/host/windows/tests/wine_app_prefix.sh"
+wine_app_prefix
 store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
 mkdir -p "$store"
 rm -f "$store/preferences.json.lock"

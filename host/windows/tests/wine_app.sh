@@ -28,24 +28,8 @@ if [ "$case_name" = installer ] && [ ! -f "$zip" ]; then
   exit 77
 fi
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-mkdir -p "$(dirname "$WINEPREFIX")"
-"$here/wine_run.sh" init "$WINEPREFIX"
-
-# Wine would add the Linux system's fonts through fontconfig; Wine's GDI gives broken metrics for
-# the colour emoji font among them, which crashes Qt's font engine. An empty configuration leaves
-# the prefix's own Fonts folder, as on a Windows machine. One file per prefix: the cases of two
-# prefixes run side by side.
-export FONTCONFIG_FILE=$WINEPREFIX-fonts.conf
-printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n' \
-  >"$FONTCONFIG_FILE"
-
-# A Windows 10 user has Segoe UI and Nirmala UI; Wine has neither. The app falls back to Noto,
-# which a user of Wine would install into the prefix's Fonts folder as here.
-for face in NotoSans NotoSansDevanagari NotoSansTamil; do
-  for weight in Regular Bold; do
-    cp -u "/usr/share/fonts/truetype/noto/$face-$weight.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
-  done
-done
+. "$here/wine_app_prefix.sh"
+wine_app_prefix
 
 store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/TALVEN/Elvane
 rm -rf "$store"
